@@ -1,10 +1,12 @@
 // Conversions between NTL's integers and the word layer's 64- and 128-bit
 // words. NTL's `long` is 32 bits on some platforms: nothing here goes through
-// it; a machine-width conversion is used only where unsigned long has 64 bits.
+// it; a machine-width conversion is used only where unsigned long has 64 bits
+// (dialogue/word_conversions.h for 64 bits).
 #pragma once
 
 #include <NTL/ZZ.h>
 
+#include "dialogue/word_conversions.h"
 #include "search/words/words.h"
 
 inline bool FitsU64(const NTL::ZZ& value) { return NTL::sign(value) >= 0 && NTL::NumBits(value) <= 64; }
@@ -12,7 +14,7 @@ inline bool FitsU128(const NTL::ZZ& value) { return NTL::sign(value) >= 0 && NTL
 
 // Only for values that FitsU128 accepts.
 inline u128 ToU128(const NTL::ZZ& value) {
-  if (sizeof(unsigned long) == 8 && NTL::NumBits(value) <= 64) return NTL::conv<unsigned long>(value);
+  if (NTL::NumBits(value) <= 64) return LowU64(value);
   unsigned char bytes[16];
   NTL::BytesFromZZ(bytes, value, 16);
   u128 result = 0;
@@ -21,11 +23,11 @@ inline u128 ToU128(const NTL::ZZ& value) {
 }
 
 // Only for values that FitsU64 accepts.
-inline u64 ToU64(const NTL::ZZ& value) { return Low64(ToU128(value)); }
+inline u64 ToU64(const NTL::ZZ& value) { return LowU64(value); }
 
 inline void SetZZ(NTL::ZZ& target, u128 value) {
-  if (sizeof(unsigned long) == 8 && FitsWord(value)) {
-    NTL::conv(target, static_cast<unsigned long>(value));
+  if (FitsWord(value)) {
+    SetFromU64(target, Low64(value));
     return;
   }
   unsigned char bytes[16];
@@ -33,7 +35,7 @@ inline void SetZZ(NTL::ZZ& target, u128 value) {
   NTL::ZZFromBytes(target, bytes, 16);
 }
 
-inline void SetZZ(NTL::ZZ& target, u64 value) { SetZZ(target, static_cast<u128>(value)); }
+inline void SetZZ(NTL::ZZ& target, u64 value) { SetFromU64(target, value); }
 
 inline NTL::ZZ ZZOf(u128 value) {
   NTL::ZZ result;
