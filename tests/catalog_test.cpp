@@ -7,7 +7,7 @@
 
 #include "dialogue/answer_reader.h"
 #include "dialogue/catalog.h"
-#include "dialogue/main_loop.h"
+#include "program/main_loop.h"
 #include "support/transcript.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/word_conversions.h"
+#include "search/word_conversions.h"
 #include "support/run_program.h"
 #include "support/small_random.h"
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "calculation/calculation.h"
 #include "search/factorization.h"
 #include "search/setup.h"
 #include "search/walk.h"
@@ -453,17 +452,16 @@ TEST(Walk, GreedySplittingEndsAndKeepsEverySolution) {
   };
   const Case cases[] = {{1, 1, 2, 2, 4, 1}, {1, 1, 2, 0, 6, 2320}, {1, 1, 1, 0, 6, 3462}, {2, 3, 2, 1, 6, 185}};
   for (const Case& c : cases) {
-    CalculationState& s = state;
-    s.p = c.p;
-    s.q = c.q;
-    s.equationType = c.type;
-    s.parity = c.parity;
-    s.step = c.parity == 0 ? 1 : 2;
-    s.minFirst = c.parity == 2 ? 2 : 1;
-    s.maxLast = 0;
-    s.unknownCount = c.n;
     SearchSetup setup;
-    PrepareSetup(setup);
+    setup.p = c.p;
+    setup.q = c.q;
+    setup.type = c.type;
+    setup.parity = c.parity;
+    setup.step = c.parity == 0 ? 1 : 2;
+    setup.minFirst = c.parity == 2 ? 2 : 1;
+    setup.maxLast = 0;
+    setup.n = c.n;
+    CompleteSetup(setup);
     Task root;
     root.remainder.a = setup.p;
     root.remainder.b = setup.q;

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "dialogue/word_conversions.h"
+#include "search/word_conversions.h"
 
 namespace {
 

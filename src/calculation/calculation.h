@@ -1,3 +1,6 @@
+// Layer: calculation and report (may include calculation/, report/, search/
+// and dialogue/ headers; never the program's own files).
+//
 // Calculation: the program-wide calculation state, the entry of the problem and
 // the driver that raises n until solutions exist.
 #pragma once
@@ -6,6 +9,9 @@
 #include <NTL/vector.h>
 
 #include <cstdint>
+#include <memory>
+
+#include "search/engine.h"
 
 struct CalculationState {
   // Problem.
@@ -34,18 +40,8 @@ struct CalculationState {
   int progressionStep = 0;
   NTL::ZZ maxSumNum, maxSumDen;
 
-  // Search cursor.
+  // The search of the current n: 0 while it runs, -1 once the n is settled.
   int level = 0;
-  NTL::Vec<NTL::ZZ> x;
-  NTL::Vec<NTL::ZZ> lowerBounds;
-  NTL::ZZ sumNum, sumDen;
-  NTL::ZZ upperBound;
-  NTL::ZZ boundAux;
-
-  // Working values of the level-bound computation.
-  NTL::ZZ pTimesDen, qTimesNum, qTimesDen, remainderNum, remainingTimesQDen;
-  NTL::ZZ candidate, unitValue;
-  NTL::ZZ boundWork1, boundWork2, boundWork3, boundWork4, boundWork5;
 
   // Reporting. The counters are 64-bit so that no count ever wraps.
   std::int64_t solutionCount = 0;
@@ -75,3 +71,23 @@ void RunDriver();
 
 // One whole calculation; the result is always 0 and is not used.
 int RunCalculation();
+
+// The search's set-up for the current n: reads unknownCount, equationType,
+// parity, step, p, q, minFirst and maxLast; `root` keeps the factorisation
+// of q from one n to the next.
+void PrepareSetup(SearchSetup& setup, const std::shared_ptr<RootFactoring>& root);
+
+// The worker threads: EGYPTIAN_THREADS when it is a whole number from 1 to
+// kMaxThreads, otherwise (unset, empty, 0, negative, too large, not a number)
+// the machine's hardware threads.
+int SearchThreadCount();
+
+// The search's options: SearchThreadCount() threads, a Ctrl-C as the stop
+// request, and the console kept alive while the reader waits.
+EngineOptions SearchOptions();
+
+// The source of solutions that the driver reads for each n: the search
+// engine's Enumeration unless the program chose another (the tests'
+// step-by-step search) before its first calculation.
+using SourceMaker = std::unique_ptr<SolutionSource> (*)(const SearchSetup& setup, const EngineOptions& options);
+void UseSolutionSource(SourceMaker maker);

@@ -1,5 +1,6 @@
 // Minimal-length driver: tries n from its lowest admissible value upwards and
 // lists every solution of the first n that has any.
+#include <memory>
 #include <string>
 
 #include "calculation/calculation.h"
@@ -9,10 +10,8 @@
 #include "dialogue/status_line.h"
 #include "dialogue/terminal.h"
 #include "report/report.h"
-#include "search/search.h"
-#ifdef EGYPTIAN_REFERENCE_SEARCH
-#include "search/reference/reference_search.h"
-#endif
+#include "search/engine.h"
+#include "search/word_conversions.h"
 
 namespace {
 
@@ -26,15 +25,36 @@ struct UnitSum {
 };
 
 UnitSum largestSum, leastSum;
-
-#ifdef EGYPTIAN_REFERENCE_SEARCH
-// The tests' second program searches every n up to floor(p*M/q), as the
-// program did before the cut by the least sum: the differential test compares.
-constexpr bool kCutByLeastSum = false;
-#else
-constexpr bool kCutByLeastSum = true;
-#endif
 ZZ work1, work2, term;
+
+std::unique_ptr<SolutionSource> MakeEnumeration(const SearchSetup& setup, const EngineOptions& options) {
+  return std::make_unique<Enumeration>(setup, options);
+}
+
+SourceMaker makeSource = MakeEnumeration;
+
+// The search of the current n while it runs: the status line reads it, and
+// an exit from a prompt inside it (end of input, a closed output) stops its
+// threads first.
+std::unique_ptr<SolutionSource>* activeSearch = nullptr;
+
+void EndActiveSearch() {
+  if (activeSearch != nullptr) activeSearch->reset();
+}
+
+class ActiveSearch {
+ public:
+  explicit ActiveSearch(std::unique_ptr<SolutionSource>& search) {
+    activeSearch = &search;
+    SetExitHook(EndActiveSearch);
+  }
+  ~ActiveSearch() {
+    SetExitHook(nullptr);
+    activeSearch = nullptr;
+  }
+  ActiveSearch(const ActiveSearch&) = delete;
+  ActiveSearch& operator=(const ActiveSearch&) = delete;
+};
 
 // The (unreduced) sum of 1/(first + i*step) for i in [from, to), by halves, so
 // that a first n of a hundred thousand costs products of balanced sizes rather
@@ -80,7 +100,7 @@ void UpdateSum(UnitSum& sum, const ZZ& first, long step, int count) {
 // larger n can either.
 bool BeyondLeastSum(int n) {
   const CalculationState& s = state;
-  if (!kCutByLeastSum || s.equationType != 2 || NTL::IsZero(s.maxLast)) return false;
+  if (s.equationType != 2 || NTL::IsZero(s.maxLast)) return false;
   NTL::sub(work1, s.maxLast, static_cast<long>(n - 1) * s.step);
   if (work1 < s.minFirst) return true;
   UpdateSum(leastSum, s.maxLast, -static_cast<long>(s.step), n);
@@ -98,8 +118,6 @@ bool PrepareUnknownCount() {
   CalculationState& s = state;
   // The next n must fit a 32-bit signed integer and the vectors the memory we allow.
   const bool beyondLimits = s.unknownCount >= kMaxUnknowns;
-  s.sumNum = 0;
-  s.sumDen = 1;
   if (!beyondLimits) {
     s.unknownCount += 1;
     s.nLow += 1;
@@ -109,14 +127,8 @@ bool PrepareUnknownCount() {
   s.largestLast = 0;
   s.pageCounter = 0;
   s.strideCounter = 0;
-  s.x.SetLength(n + 1);
-  s.lowerBounds.SetLength(n + 1);
   s.savedSolution.SetLength(n + 1);
-  for (int i = 0; i <= n; ++i) {
-    s.x[i] = 0;
-    s.lowerBounds[i] = 0;
-    s.savedSolution[i] = 0;
-  }
+  for (int i = 0; i <= n; ++i) s.savedSolution[i] = 0;
   s.level = 0;
   rejectZero = 0;
   if (beyondLimits) return false;
@@ -184,7 +196,7 @@ void WriteStatusFigures(std::string& text) {
   text += "n = ";
   AppendStatusNumber(text, s.unknownCount);
   static ZZ firstUnknown;
-  if (CurrentFirstUnknown(firstUnknown)) {
+  if (activeSearch != nullptr && *activeSearch && (*activeSearch)->FirstUnknown(firstUnknown)) {
     text += "  x1 = ";
     AppendStatusNumber(text, firstUnknown);
   }
@@ -193,40 +205,65 @@ void WriteStatusFigures(std::string& text) {
   text += " solutions";
 }
 
+// The stride of the every-K mode (the paging answer -K, K > 1), 0 otherwise.
+std::uint64_t EveryKStride(const ZZ& pageSize) {
+  if (NTL::sign(pageSize) >= 0 || IsStopAnswer(pageSize)) return 0;
+  return NTL::NumBits(pageSize) > 62 ? std::uint64_t{1} << 62 : LowU64(NTL::abs(pageSize));
+}
+
+// Lists the solutions of the current n, one group at a time from the search,
+// each recorded (and paged) between two reads. False when the paging answer
+// -1 or a Ctrl-C ended the calculation: the -1 is tested before each read, so
+// that given at the prompt of the solution that also ends the search it lets
+// the calculation close with its summary.
+bool SearchUnknownCount(const std::shared_ptr<RootFactoring>& root) {
+  CalculationState& s = state;
+  SearchSetup setup;
+  PrepareSetup(setup, root);
+  std::unique_ptr<SolutionSource> search = makeSource(setup, SearchOptions());
+  const ActiveSearch active(search);
+  StartRecording();
+  bool sendingRuns = false;
+  for (;;) {
+    if (IsStopAnswer(s.pageSize) || StopRequested()) return false;
+    // The every-K mode, which no prompt can change any more, takes runs.
+    if (!sendingRuns) {
+      const std::uint64_t limit = RunLimitFor(EveryKStride(s.pageSize));
+      if (limit != 0) {
+        search->SendRuns(limit);
+        sendingRuns = true;
+      }
+    }
+    if (!search->Next()) break;
+    RecordSolution(*search);
+    if (search->Current().endsSearch()) break;
+  }
+  // A Ctrl-C ends the calculation as the answer -1 does, even when it made
+  // the search end early.
+  if (StopRequested()) return false;
+  FinishRecording(search->Current());
+  s.level = -1;
+  return true;
+}
+
 }  // namespace
 
+void UseSolutionSource(SourceMaker maker) { makeSource = maker; }
+
 void RunDriver() {
-#ifdef EGYPTIAN_REFERENCE_SEARCH
-  // The tests' second program: the same driver on the step-by-step search,
-  // which keeps nothing to leave behind.
-  using reference::StepType1;
-  using reference::StepType2;
-  const auto AbandonSearch = [] {};
-#endif
   CalculationState& s = state;
   largestSum.count = 0;
   leastSum.count = 0;
   ClearStopRequest();
   StartStatusLine(WriteStatusFigures);
+  const auto root = std::make_shared<RootFactoring>();  // q's factorisation, for every n
   while (s.solutionCount == 0) {
     if (!PrepareUnknownCount()) {
       WriteText(Message(MsgNoSolutionForN));
       return;
     }
     SettleUnknownCount();
-    while (s.level >= 0) {
-      if (IsStopAnswer(s.pageSize) || StopRequested()) {
-        AbandonSearch();
-        return;
-      }
-      if (s.equationType == 2)
-        StepType2();
-      else
-        StepType1();
-    }
-    // A Ctrl-C ends the calculation as the answer -1 does, even when it made
-    // the last step leave early.
-    if (StopRequested()) return;
+    if (s.level >= 0 && !SearchUnknownCount(root)) return;
     if (NTL::sign(s.pageSize) < 0 && !IsStopAnswer(s.pageSize) && s.solutionCount != 0) {
       PrintSolutionLine(s.solutionCount, "  :      ", s.savedSolution);
       EndLine();

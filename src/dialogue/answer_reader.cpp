@@ -8,7 +8,7 @@
 
 #include "dialogue/console.h"
 #include "dialogue/terminal.h"
-#include "dialogue/word_conversions.h"
+#include "search/word_conversions.h"
 
 std::string inputLine;
 int inputLength = 0;
@@ -21,7 +21,7 @@ char promptBuffer[kPromptBufferSize];
 
 namespace {
 
-[[noreturn]] void EndProgram() { std::exit(1); }
+[[noreturn]] void EndProgram() { ExitProgram(1); }
 
 }  // namespace
 
@@ -84,7 +84,7 @@ void ReadNonEmptyLine(const char* prompt) {
       EndLine();
       FlushOutput();
       endOfInput();
-      std::exit(1);  // should a handler ever come back
+      ExitProgram(1);  // should a handler ever come back
     }
     inputLength = static_cast<int>(inputLine.size() > 0x7fffffff ? 0x7fffffff : inputLine.size());
   }

@@ -9,7 +9,7 @@
 
 #include "dialogue/status_line.h"
 #include "dialogue/terminal.h"
-#include "dialogue/word_conversions.h"
+#include "search/word_conversions.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -30,6 +30,15 @@ constexpr Clock::duration kLongestHold = std::chrono::milliseconds(100);
 bool holdingLines = false;
 Clock::time_point heldSince;
 
+void (*exitHook)() = nullptr;
+
+// What must be done before the program ends by itself.
+void RunExitHook() {
+  void (*hook)() = exitHook;
+  exitHook = nullptr;  // once, even if the hook itself ends the program
+  if (hook != nullptr) hook();
+}
+
 void WriteAll(const char* bytes, std::size_t count) {
   ClearStatusLine();
   while (count > 0) {
@@ -38,6 +47,7 @@ void WriteAll(const char* bytes, std::size_t count) {
     // Nobody reads what we print any more: there is nothing sensible left to do.
     if (written <= 0) {
       RestoreTerminal();
+      RunExitHook();
       std::_Exit(1);
     }
     bytes += written;
@@ -50,6 +60,13 @@ void FlushIfDue() {
 }
 
 }  // namespace
+
+void SetExitHook(void (*hook)()) { exitHook = hook; }
+
+void ExitProgram(int status) {
+  RunExitHook();
+  std::exit(status);
+}
 
 void PrepareOutput() {
 #ifdef SIGPIPE

@@ -32,6 +32,14 @@ constexpr unsigned int kUtf8CodePage = 65001;
 // Makes write failures end the process quietly instead of through SIGPIPE.
 void PrepareOutput();
 
+// What must happen before the program ends by itself (at the end of input, on
+// a closed output): the driver stops the threads of a running search there.
+// Null: nothing.
+void SetExitHook(void (*hook)());
+
+// Ends the program with `status` once the exit hook has run.
+[[noreturn]] void ExitProgram(int status);
+
 void WriteBytes(const char* bytes, std::size_t count);
 void WriteText(const char* text);
 void WriteText(const std::string& text);

@@ -1,11 +1,13 @@
 #include <cstdint>
+#include <sstream>
+#include <string>
 
 #include "calculation/calculation.h"
 #include "dialogue/answer_reader.h"
 #include "dialogue/catalog.h"
 #include "dialogue/console.h"
-#include "dialogue/word_conversions.h"
 #include "report/report.h"
+#include "search/zz_words.h"
 
 namespace {
 
@@ -26,27 +28,94 @@ std::int64_t CountOf(const NTL::ZZ& value) {
   return count < 0 ? -count : count;
 }
 
-void PrintValuesOfState() {
-  const CalculationState& s = state;
-  for (int i = 1; i <= s.unknownCount; ++i) {
-    WriteNumber(s.x[i]);
-    WriteBytes("\t \t", 3);
+// The extremes of the n being recorded, in words while they fit (the state's
+// fields are then stale until FinishRecording), and whether the every-K copy
+// is due.
+struct Extremes {
+  u128 largest = 0, smallest = 0;
+  bool largestInWords = true, smallestInWords = true;
+  bool recorded = false;
+  bool copyPending = false;
+};
+
+Extremes extremes;
+NTL::ZZ scratch;
+
+// x[1..prefixLength] as printed, each followed by "\t \t": made once a prefix.
+struct PrefixText {
+  std::string text;
+  std::uint64_t stamp = ~std::uint64_t{0};
+};
+
+PrefixText prefixText;
+
+const NTL::ZZ& AsZZ(const ValueRef& value) {
+  if (!value.isWord) return *value.big;
+  SetZZ(scratch, value.word);
+  return scratch;
+}
+
+void KeepExtremes(const SolutionView& view, bool first) {
+  CalculationState& s = state;
+  Extremes& e = extremes;
+  e.recorded = true;
+  const ValueRef last = view.LargestLast();
+  if (e.largestInWords && last.isWord) {
+    if (e.largest <= last.word) e.largest = last.word;
+  } else {
+    if (e.largestInWords) SetZZ(s.largestLast, e.largest);
+    e.largestInWords = false;
+    const NTL::ZZ& value = AsZZ(last);
+    if (s.largestLast <= value) s.largestLast = value;
+  }
+  const ValueRef firstValue = view.First();
+  if (e.smallestInWords && firstValue.isWord) {
+    if (first || e.smallest >= firstValue.word) e.smallest = firstValue.word;
+  } else {
+    if (e.smallestInWords) SetZZ(s.smallestFirst, e.smallest);
+    e.smallestInWords = false;
+    const NTL::ZZ& value = AsZZ(firstValue);
+    if (first || s.smallestFirst >= value) s.smallestFirst = value;
   }
 }
 
-void KeepExtremesOfState(bool first) {
-  CalculationState& s = state;
-  const int n = s.unknownCount;
-  if (s.largestLast <= s.x[n]) s.largestLast = s.x[n];
-  if (first || s.smallestFirst >= s.x[1]) s.smallestFirst = s.x[1];
+// The decimal digits of `value` followed by "\t \t", from `out` on; returns the
+// end.
+char* AppendWord(u128 value, char* out) {
+  char digits[kU128Digits];
+  char* end = digits + sizeof digits;
+  for (const char* digit = FormatDecimal(value, end); digit != end; ++digit) *out++ = *digit;
+  *out++ = '\t';
+  *out++ = ' ';
+  *out++ = '\t';
+  return out;
 }
 
-void KeepCopyOfState() {
-  CalculationState& s = state;
-  for (int i = 1; i <= s.unknownCount; ++i) s.savedSolution[i] = s.x[i];
+// x[1..n], each followed by "\t \t": the prefix's text made once, then the
+// tail's words as one piece; big values, which are rare, one by one.
+void PrintValues(const SolutionView& view) {
+  if (prefixText.stamp != view.prefixStamp()) {
+    std::ostringstream stream;
+    for (int i = 1; i <= view.prefixLength(); ++i) stream << view.PrefixValue(i) << "\t \t";
+    prefixText.text = stream.str();
+    prefixText.stamp = view.prefixStamp();
+  }
+  WriteText(prefixText.text);
+  char line[3 * (kU128Digits + 3)];
+  char* cursor = line;
+  for (int i = view.prefixLength() + 1; i <= view.n(); ++i) {
+    const ValueRef value = view.Value(i);
+    if (value.isWord && cursor + kU128Digits + 3 <= line + sizeof line) {
+      cursor = AppendWord(value.word, cursor);
+      continue;
+    }
+    WriteBytes(line, static_cast<std::size_t>(cursor - line));
+    cursor = line;
+    WriteNumber(AsZZ(value));
+    WriteBytes("\t \t", 3);
+  }
+  WriteBytes(line, static_cast<std::size_t>(cursor - line));
 }
-
-const SolutionAccess kStateAccess = {PrintValuesOfState, KeepExtremesOfState, KeepCopyOfState, nullptr};
 
 void PrintHeader() {
   const CalculationState& s = state;
@@ -71,8 +140,6 @@ void PrintSolutionLine(long long number, const char* separator, const NTL::Vec<N
   }
 }
 
-void RecordSolution() { RecordSolutionWith(kStateAccess); }
-
 namespace {
 
 // pageSign and pageLimit from pageSize when a calculation's first solution comes.
@@ -84,20 +151,18 @@ void TakePagingAnswer() {
 }
 
 // The line of the solution numbered `number`; in the every-K mode a blank line follows.
-void PrintNumberedLine(std::int64_t number, const SolutionAccess& access, bool everyK) {
+void PrintNumberedLine(std::int64_t number, const SolutionView& view, bool everyK) {
   WriteBytes("\t \t \t ", 6);
   WriteNumber(static_cast<long long>(number));
   WriteText("  :      ");
-  access.printValues();
+  PrintValues(view);
   EndLine();
   if (everyK) EndLine();
 }
 
-}  // namespace
-
-void RecordSolutionWith(const SolutionAccess& access) {
+// One solution.
+void RecordOne(const SolutionView& view) {
   CalculationState& s = state;
-  TakePagingAnswer();
   const bool everyK = pageSign < 0 && pageLimit != 1;
 
   s.solutionCount += 1;
@@ -108,9 +173,9 @@ void RecordSolutionWith(const SolutionAccess& access) {
   }
   if (s.solutionCount == 1) PrintHeader();
 
-  if (pageSign >= 0 || (everyK && s.strideCounter == 1)) PrintNumberedLine(s.solutionCount, access, everyK);
+  if (pageSign >= 0 || (everyK && s.strideCounter == 1)) PrintNumberedLine(s.solutionCount, view, everyK);
 
-  access.keepExtremes(s.solutionCount == 1);
+  KeepExtremes(view, s.solutionCount == 1);
 
   if (pageSign > 0 && s.pageCounter == pageLimit) {
     SetPrompt(Message(MsgPagePrompt));
@@ -123,24 +188,60 @@ void RecordSolutionWith(const SolutionAccess& access) {
     s.pageCounter = 0;
   }
 
-  if (pageSign < 0 && pageLimit != 1) access.keepCopy();
+  if (pageSign < 0 && pageLimit != 1) extremes.copyPending = true;
 }
 
-void RecordSolutionsWith(std::int64_t count, const SolutionAccess& access) {
+// A run of `count` solutions, in the every-K mode only (pageSize < 0 and not
+// -1, where no prompt can come): only the solutions whose lines are printed,
+// and the last one, are selected.
+void RecordRun(SolutionSource& source, std::int64_t count) {
   CalculationState& s = state;
-  TakePagingAnswer();
+  const SolutionView& view = source.Current();
   // The printed solutions are those after which strideCounter is 1: the
   // index-th of the group for index = 1 - strideCounter modulo K.
   std::int64_t index = s.strideCounter == 0 ? 1 : pageLimit - s.strideCounter + 1;
   for (; index <= count; index += pageLimit) {
     if (s.solutionCount + index == 1) PrintHeader();
-    access.select(index);
-    PrintNumberedLine(s.solutionCount + index, access, true);
+    source.SelectInRun(index);
+    PrintNumberedLine(s.solutionCount + index, view, true);
   }
-  access.select(count);
+  source.SelectInRun(count);
   const bool first = s.solutionCount == 0;
   s.solutionCount += count;
   s.strideCounter = (s.strideCounter + count) % pageLimit;
-  access.keepExtremes(first);
-  access.keepCopy();
+  KeepExtremes(view, first);
+  extremes.copyPending = true;
+}
+
+}  // namespace
+
+void StartRecording() {
+  const CalculationState& s = state;
+  Extremes& e = extremes;
+  e.recorded = false;
+  e.copyPending = false;
+  e.largestInWords = FitsU128(s.largestLast);
+  e.largest = e.largestInWords ? ToU128(s.largestLast) : 0;
+  e.smallestInWords = FitsU128(s.smallestFirst);
+  e.smallest = e.smallestInWords ? ToU128(s.smallestFirst) : 0;
+  prefixText.stamp = ~std::uint64_t{0};
+}
+
+void RecordSolution(SolutionSource& source) {
+  TakePagingAnswer();
+  const std::int64_t count = source.Current().count();
+  if (count == 1) {
+    RecordOne(source.Current());
+  } else {
+    RecordRun(source, count);
+  }
+}
+
+void FinishRecording(const SolutionView& last) {
+  CalculationState& s = state;
+  const Extremes& e = extremes;
+  if (!e.recorded) return;
+  if (e.largestInWords) SetZZ(s.largestLast, e.largest);
+  if (e.smallestInWords) SetZZ(s.smallestFirst, e.smallest);
+  if (e.copyPending) last.CopyTo(s.savedSolution);
 }

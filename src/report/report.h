@@ -1,43 +1,31 @@
+// Layer: calculation and report (may include calculation/, report/, search/
+// and dialogue/ headers; never the program's own files).
+//
 // Reporting: numbering, printing and paging of the solutions, and the summary.
 #pragma once
-
-#include <cstdint>
 
 #include <NTL/ZZ.h>
 #include <NTL/vector.h>
 
-// How RecordSolution reads the solution it records. RecordSolution itself
-// reads x[1..n] of the calculation state; the program's search, which keeps
-// its solutions in a form of its own, supplies these three instead.
-struct SolutionAccess {
-  // Writes x[1..n], each followed by "\t \t".
-  void (*printValues)();
-  // Keeps largestLast (the largest x[n]) and smallestFirst (the smallest x[1])
-  // up to date; `first`: the first solution of the calculation.
-  void (*keepExtremes)(bool first);
-  // Copies x[1..n] into savedSolution (the every-K mode).
-  void (*keepCopy)();
-  // For a group of solutions recorded at once: makes the index-th of them
-  // (from 1) the one that the three above read. Null when groups are single.
-  void (*select)(std::int64_t index);
-};
+#include "search/engine.h"
 
-// Counts and, as the paging mode asks, prints the solution held in x[1..n];
-// asks the paging question when a page is full. Reads unknownCount,
-// equationType, excludeOne and x; writes solutionCount, pageCounter,
-// strideCounter, pageSize (from the paging answer), largestLast,
-// smallestFirst and savedSolution.
-void RecordSolution();
+// The search of a new n begins: its solutions come through RecordSolution.
+// Reads largestLast and smallestFirst, which the solutions then update.
+void StartRecording();
 
-// The same for a solution read through `access`.
-void RecordSolutionWith(const SolutionAccess& access);
+// Counts and, as the paging mode asks, prints the current group of `source`
+// (one solution, or a run of them in the every-K mode, where no prompt can
+// come: then only the solutions whose lines are printed are selected in turn,
+// and the run's last again at the end); asks the paging question when a page
+// is full. Reads unknownCount, equationType and excludeOne; writes
+// solutionCount, pageCounter, strideCounter and pageSize (from the paging
+// answer). The extremes and the every-K copy are kept here until
+// FinishRecording.
+void RecordSolution(SolutionSource& source);
 
-// Records the next `count` solutions at once, as many calls of
-// RecordSolutionWith would, in the every-K mode only (pageSize < 0 and not
-// -1, where no prompt can come): only the solutions whose lines are printed,
-// and the last one for the extremes and the copy, are read, through
-// access.select. The extremes must then be those of the whole group.
-void RecordSolutionsWith(std::int64_t count, const SolutionAccess& access);
+// The search of this n is over: writes largestLast and smallestFirst and, in
+// the every-K mode, savedSolution[1..n] (the last solution, `last`).
+void FinishRecording(const SolutionView& last);
 
 // "\t \t \t ", number, separator, then the unknowns x[1..n] each followed by
 // "\t \t": the layout of a solution line.

@@ -3,17 +3,13 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-#include "dialogue/console.h"
-#include "dialogue/terminal.h"
-#include "search/search.h"
-#include "search/walk.h"
 #include "search/zz_words.h"
 
 #ifdef EGYPTIAN_HAVE_FLINT
@@ -53,6 +49,17 @@ struct Segment {
 
 struct Pool;
 
+}  // namespace
+
+// The pool's state lives here so that SearchPool's header shows none of it.
+struct SearchPool::State {
+  explicit State(const PoolOptions& options);
+  ~State();
+  std::unique_ptr<Pool> pool;
+};
+
+namespace {
+
 class Worker final : public WalkOutput {
  public:
   Worker(Pool& pool, const std::atomic<std::uint64_t>* limit) : WalkOutput(limit), pool_(pool) {}
@@ -79,22 +86,34 @@ class Worker final : public WalkOutput {
 };
 
 struct Pool {
+  explicit Pool(const PoolOptions& given) : options(given) {}
+
+  // Set before the threads start, then only read.
+  const PoolOptions options;
+  std::vector<std::unique_ptr<Worker>> workers;
+  // Written by Start while every worker is idle (busy == 0), then only read.
+  SearchSetup setup;
+
   std::mutex lock;
   std::condition_variable workerWake;    // a task assigned, or the end of the program
   std::condition_variable roomWake;      // events read, the head moved on, or a stop
   std::condition_variable consumerWake;  // events written, a segment finished, a thread idle
-  std::vector<std::unique_ptr<Worker>> workers;
-  std::vector<Worker*> idle;
-  int busy = 0;
-  bool shutdown = false;
-  std::atomic<bool> stopping{false};
-  std::atomic<bool> stealWanted{false};
-  std::atomic<const Segment*> waitedOn{nullptr};  // the segment the main thread waits on
-  std::atomic<std::uint64_t> runLimit{0};         // read by the walks (WalkOutput::runLimit)
+
+  // Guarded by the lock.
   Segment* head = nullptr;
   std::size_t waiting = 0;  // events written and not yet read
   std::vector<Chunk*> spare;
-  SearchSetup setup;
+  std::vector<Worker*> idle;
+  int busy = 0;
+  std::exception_ptr failure;  // the first exception of a worker
+  bool shutdown = false;
+
+  // Hints, read without the lock (see parallel.h); written under it but for
+  // runLimit, which the reader sets alone.
+  std::atomic<bool> stopping{false};
+  std::atomic<bool> stealWanted{false};
+  std::atomic<const Segment*> waitedOn{nullptr};  // the segment the reader waits on
+  std::atomic<std::uint64_t> runLimit{0};         // read by the walks (WalkOutput::runLimit)
 
   ~Pool() {
     {
@@ -133,47 +152,34 @@ struct Pool {
   }
 };
 
-int ThreadCountFromEnvironment() {
-  const char* text = std::getenv("EGYPTIAN_THREADS");
-  if (text == nullptr || *text == '\0') return 0;
-  int count = 0;
-  for (const char* c = text; *c != '\0'; ++c) {
-    if (*c < '0' || *c > '9') return 0;
-    count = count * 10 + (*c - '0');
-    if (count > kMaxThreads) return 0;
-  }
-  return count;
-}
-
-// The pool, its threads started on first use (from the main thread only). It
-// is destroyed at the end of the program, which stops and joins the threads.
-Pool& ThePool() {
-  static Pool pool;
-  if (pool.workers.empty()) {
-    const int count = SearchThreadCount();
-    std::lock_guard<std::mutex> guard(pool.lock);
-    for (int i = 0; i < count; ++i) {
-      pool.workers.push_back(std::make_unique<Worker>(pool, &pool.runLimit));
-      pool.idle.push_back(pool.workers.back().get());
-    }
-    for (auto& worker : pool.workers) worker->thread = std::thread(&Worker::Main, worker.get());
-  }
-  return pool;
-}
-
 void Worker::Main() {
   std::unique_lock<std::mutex> lock(pool_.lock);
   for (;;) {
     pool_.workerWake.wait(lock, [this] { return assigned || pool_.shutdown; });
     if (pool_.shutdown) break;
     assigned = false;
-    chunk = pool_.TakeChunkLocked();
     lock.unlock();
-    const bool walked = walk_.Run(pool_.setup, task, *this);
+    bool walked = false;
+    std::exception_ptr failure;
+    try {
+      {
+        std::lock_guard<std::mutex> guard(pool_.lock);
+        chunk = pool_.TakeChunkLocked();
+      }
+      walked = walk_.Run(pool_.setup, task, *this);
+    } catch (...) {
+      failure = std::current_exception();
+    }
     lock.lock();
-    if (walked && !chunk->events.empty()) {
+    if (failure) {
+      // The whole search stops; the reader throws it again.
+      if (!pool_.failure) pool_.failure = failure;
+      pool_.stopping = true;
+      pool_.roomWake.notify_all();
+    }
+    if (chunk != nullptr && walked && !chunk->events.empty()) {
       PublishLocked();
-    } else {
+    } else if (chunk != nullptr) {
       pool_.ReleaseLocked(chunk);
     }
     chunk = nullptr;
@@ -201,6 +207,7 @@ void Worker::ChunkFull() {
   std::unique_lock<std::mutex> lock(pool_.lock);
   PublishLocked();
   lastPublish_ = Clock::now();
+  chunk = nullptr;  // published: not this thread's to give back, should the next one fail
   chunk = pool_.TakeChunkLocked();
   // Wait while too much of this thread's output, or of all, waits to be read.
   pool_.roomWake.wait(lock, [this] {
@@ -211,14 +218,16 @@ void Worker::ChunkFull() {
 }
 
 bool Worker::Poll(Walk& walk) {
-  // A Ctrl-C stops the walk at once; the main thread then stops the search.
-  if (pool_.stopping.load(std::memory_order_relaxed) || StopRequested()) return false;
+  // The caller's stop ends the walk at once; the reader then stops the search.
+  if (pool_.stopping.load(std::memory_order_relaxed)) return false;
+  if (pool_.options.stopRequested != nullptr && pool_.options.stopRequested()) return false;
   if (pool_.waitedOn.load(std::memory_order_relaxed) == segment && !chunk->events.empty()) {
     // The main thread waits for what this thread holds.
     const Clock::time_point now = Clock::now();
     if (now - lastPublish_ >= kLongestHold) {
       std::lock_guard<std::mutex> guard(pool_.lock);
       PublishLocked();
+      chunk = nullptr;
       chunk = pool_.TakeChunkLocked();
       lastPublish_ = now;
     }
@@ -260,33 +269,39 @@ bool Worker::GiveWorkAway(Walk& walk) {
 
 }  // namespace
 
-int SearchThreadCount() {
-  const int fromEnvironment = ThreadCountFromEnvironment();
-  if (fromEnvironment > 0) return fromEnvironment;
-  const unsigned hardware = std::thread::hardware_concurrency();
-  return hardware == 0 ? 1 : static_cast<int>(hardware < kMaxThreads ? hardware : kMaxThreads);
+SearchPool::State::State(const PoolOptions& options) : pool(std::make_unique<Pool>(options)) {
+  Pool& p = *pool;
+  std::lock_guard<std::mutex> guard(p.lock);
+  for (int i = 0; i < options.threads; ++i) {
+    p.workers.push_back(std::make_unique<Worker>(p, &p.runLimit));
+    p.idle.push_back(p.workers.back().get());
+  }
+  for (auto& worker : p.workers) worker->thread = std::thread(&Worker::Main, worker.get());
 }
 
-void StartParallelSearch(const SearchSetup& setup) {
-  Pool& pool = ThePool();
+SearchPool::State::~State() = default;
+
+SearchPool::SearchPool(const PoolOptions& options) : state_(std::make_unique<State>(options)) {}
+
+SearchPool::~SearchPool() {
+  Stop();
+  // ~Pool joins the threads.
+  state_.reset();
+}
+
+void SearchPool::Start(const SearchSetup& setup, const Task& task) {
+  Stop();
+  Pool& pool = *state_->pool;
   std::unique_lock<std::mutex> lock(pool.lock);
-  pool.consumerWake.wait(lock, [&pool] { return pool.busy == 0; });
-  pool.ClearSegmentsLocked();
   pool.setup = setup;
   pool.stopping = false;
+  pool.failure = nullptr;
   pool.waitedOn = nullptr;
   pool.runLimit = 0;
   pool.head = new Segment;
   Worker* first = pool.idle.back();
   pool.idle.pop_back();
-  Task& task = first->task;
-  task.level = 0;
-  task.fresh = true;
-  task.prefix.clear();
-  task.remainder.a = setup.p;
-  task.remainder.b = setup.q;
-  task.remainder.factored = setup.rootFactored;
-  task.remainder.factors = setup.rootFactors;
+  first->task = task;
   first->segment = pool.head;
   pool.head->writer = first;
   first->assigned = true;
@@ -296,10 +311,11 @@ void StartParallelSearch(const SearchSetup& setup) {
   pool.workerWake.notify_all();
 }
 
-Chunk* NextChunk() {
-  Pool& pool = ThePool();
+Chunk* SearchPool::NextChunk() {
+  Pool& pool = *state_->pool;
   std::unique_lock<std::mutex> lock(pool.lock);
   for (;;) {
+    if (pool.failure) std::rethrow_exception(pool.failure);
     Segment* head = pool.head;
     if (head == nullptr) return nullptr;
     if (!head->chunks.empty()) {
@@ -317,41 +333,36 @@ Chunk* NextChunk() {
       pool.roomWake.notify_all();
       continue;
     }
-    // A Ctrl-C: the search ends here, for the driver to stop the calculation.
-    if (StopRequested()) return nullptr;
+    if (pool.options.stopRequested != nullptr && pool.options.stopRequested()) return nullptr;
     pool.waitedOn = head;
-    if (pool.consumerWake.wait_for(lock, kWaitSlice) == std::cv_status::timeout) {
+    if (pool.consumerWake.wait_for(lock, kWaitSlice) == std::cv_status::timeout && pool.options.wait != nullptr) {
       lock.unlock();
-      Pulse();
+      pool.options.wait(pool.options.waitContext);
       lock.lock();
     }
   }
 }
 
-void SendRuns(std::uint64_t limit) { ThePool().runLimit.store(limit, std::memory_order_relaxed); }
+void SearchPool::SendRuns(std::uint64_t limit) { state_->pool->runLimit.store(limit, std::memory_order_relaxed); }
 
-bool CurrentFirstUnknown(NTL::ZZ& value) {
-  Pool& pool = ThePool();
-  u64 first = 0;
-  {
-    std::lock_guard<std::mutex> guard(pool.lock);
-    if (pool.head != nullptr && !pool.head->finished && pool.head->writer != nullptr) {
-      first = pool.head->writer->FirstUnknown();
-    }
+u64 SearchPool::FirstUnknown() const {
+  Pool& pool = *state_->pool;
+  std::lock_guard<std::mutex> guard(pool.lock);
+  if (pool.head != nullptr && !pool.head->finished && pool.head->writer != nullptr) {
+    return pool.head->writer->FirstUnknown();
   }
-  if (first == 0) return false;
-  SetZZ(value, first);
-  return true;
+  return 0;
 }
 
-void ReleaseChunk(Chunk* chunk) {
-  Pool& pool = ThePool();
+void SearchPool::ReleaseChunk(Chunk* chunk) {
+  Pool& pool = *state_->pool;
   std::lock_guard<std::mutex> guard(pool.lock);
   pool.ReleaseLocked(chunk);
 }
 
-void StopParallelSearch() {
-  Pool& pool = ThePool();
+void SearchPool::Stop() {
+  if (!state_) return;
+  Pool& pool = *state_->pool;
   std::unique_lock<std::mutex> lock(pool.lock);
   pool.stopping = true;
   pool.roomWake.notify_all();

@@ -1,9 +1,7 @@
 #include "search/setup.h"
 
 #include <algorithm>
-#include <mutex>
 
-#include "calculation/calculation.h"
 #include "search/zz_words.h"
 
 namespace {
@@ -41,33 +39,10 @@ void PrepareLeastSums(SearchSetup& s) {
   }
 }
 
-// The factorisation of the last q that needed one beyond words.
-struct RootCache {
-  std::mutex lock;
-  bool tried = false;
-  bool found = false;
-  ZZ q;
-  Factorization factors;
-};
-
-RootCache& Cache() {
-  static RootCache cache;
-  return cache;
-}
-
 }  // namespace
 
-void PrepareSetup(SearchSetup& s) {
-  const CalculationState& c = state;
-  s.n = c.unknownCount;
-  s.type = c.equationType;
-  s.parity = c.parity;
-  s.step = c.step;
+void CompleteSetup(SearchSetup& s) {
   s.gap = s.type == 2 ? s.step : 0;
-  s.p = c.p;
-  s.q = c.q;
-  s.minFirst = c.minFirst;
-  s.maxLast = c.maxLast;
   s.hasMax = !NTL::IsZero(s.maxLast);
   s.minFirstFits = FitsU128(s.minFirst);
   s.minFirstWord = s.minFirstFits ? ToU128(s.minFirst) : 0;
@@ -78,28 +53,20 @@ void PrepareSetup(SearchSetup& s) {
   s.rootFactored = FitsU64(s.q);
   s.rootFactors.Clear();
   if (s.rootFactored) Factor64(ToU64(s.q), s.rootFactors.words);
+  if (!s.root) s.root = std::make_shared<RootFactoring>();
 }
 
-std::uint64_t RunLimitFor(const NTL::ZZ& pageSize) {
-  // A run holding a printed solution is walked again on the main thread to
-  // find it: with runs of at most K/16 solutions, at most about one solution
-  // in 16 is walked twice. Below K = 256 runs would gain too little.
-  constexpr std::uint64_t kLeastStride = 256;
-  constexpr std::uint64_t kRunsPerStride = 16;
-  if (NTL::sign(pageSize) >= 0) return 0;
-  // K saturated far beyond any count of solutions.
-  const std::uint64_t stride = NTL::NumBits(pageSize) > 62 ? std::uint64_t{1} << 62 : LowU64(NTL::abs(pageSize));
-  return stride < kLeastStride ? 0 : stride / kRunsPerStride;
+const Factorization* RootFactoring::Of(const NTL::ZZ& q) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!tried_ || q_ != q) {
+    q_ = q;
+    tried_ = true;
+    found_ = FactorValue(q, factors_, FactorEffort::kThorough);
+  }
+  return found_ ? &factors_ : nullptr;
 }
 
 const Factorization* RootFactors(const SearchSetup& setup) {
   if (setup.rootFactored) return &setup.rootFactors;
-  RootCache& cache = Cache();
-  std::lock_guard<std::mutex> guard(cache.lock);
-  if (!cache.tried || cache.q != setup.q) {
-    cache.q = setup.q;
-    cache.tried = true;
-    cache.found = FactorValue(setup.q, cache.factors, FactorEffort::kThorough);
-  }
-  return cache.found ? &cache.factors : nullptr;
+  return setup.root ? setup.root->Of(setup.q) : nullptr;
 }

@@ -1,16 +1,36 @@
-// What every thread of one search reads and none writes: the problem of the
-// current n, the constraints in force, and the values derived from them once
-// per n. It is built on the main thread from the calculation state before the
-// search starts (the search's threads never read the calculation state).
+// Layer: search (may include search/ and search/words/ headers, NTL and the
+// standard library; never calculation/, report/ or dialogue/).
+//
+// What every thread of one search reads and none writes: the problem of one
+// n, the constraints in force, and the values derived from them once per n.
+// The caller fills the problem's fields and calls CompleteSetup.
 #pragma once
 
 #include <NTL/ZZ.h>
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "search/factorization.h"
 #include "search/words/words.h"
+
+// The factorisation of q beyond 64 bits, found once on first need by
+// whichever thread needs it first (the others wait), and kept for every n of
+// one problem: the caller creates it and hands it to each n's setup.
+class RootFactoring {
+ public:
+  // The factorisation of q, null when it could not be found.
+  const Factorization* Of(const NTL::ZZ& q);
+
+ private:
+  std::mutex lock_;
+  bool tried_ = false;
+  bool found_ = false;
+  NTL::ZZ q_;
+  Factorization factors_;
+};
 
 struct SearchSetup {
   // Word forms of N and M where they fit 128 bits (0 for M: none or too large
@@ -33,8 +53,9 @@ struct SearchSetup {
   std::vector<char> possible;
 
   // The factorisation of q, when it was cheap to find up front (q < 2^64,
-  // rootFactored); otherwise RootFactors finds it on first need.
+  // rootFactored); otherwise `root` finds it on first need.
   Factorization rootFactors;
+  std::shared_ptr<RootFactoring> root;
 
   int n = 0;
   int type = 2;    // 1: unknowns may be equal; 2: all different
@@ -46,17 +67,10 @@ struct SearchSetup {
   bool rootFactored = false;
 };
 
-// Fills `setup` from the calculation state for its current n. Reads
-// unknownCount, equationType, parity, step, p, q, minFirst and maxLast.
-void PrepareSetup(SearchSetup& setup);
+// Derives the rest of `setup` from its problem: n, type, parity, step, p, q,
+// minFirst and maxLast (0: none), and `root` (made here when null).
+void CompleteSetup(SearchSetup& setup);
 
-// In the every-K mode (paging answer -K, K > 1), where no prompt comes and
-// only one solution in K is printed, the walks may send runs of solutions
-// (search/events.h) instead of each one: the most solutions a run should
-// hold for the paging answer `pageSize`, 0 when each must come alone.
-std::uint64_t RunLimitFor(const NTL::ZZ& pageSize);
-
-// The factorisation of q: the setup's own, or found once per q on first need
-// (by whichever thread needs it first; the others wait). Null when q could
-// not be factored.
+// The factorisation of q: the setup's own, or found once per q on first need.
+// Null when q could not be factored.
 const Factorization* RootFactors(const SearchSetup& setup);

@@ -87,6 +87,7 @@ bool Walk::Run(const SearchSetup& setup, const Task& task, WalkOutput& output) {
   }
   if (task.fresh) {
     EnterFrame(base_);
+    if (task.completionOnly) return true;
   } else {
     top.range.completion = false;
     top.range.next = task.next;

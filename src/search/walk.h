@@ -30,10 +30,12 @@
 #include "search/words/factoring.h"
 
 // The children next, next - step, ..., lowest of the prefix x[1..level], or
-// with `fresh`, the whole subtree of the prefix (its bounds not yet taken).
+// with `fresh`, the whole subtree of the prefix (its bounds not yet taken),
+// or with `completionOnly` too, only the completion from its level bound.
 struct Task {
   int level = 0;
   bool fresh = true;
+  bool completionOnly = false;
   std::vector<NTL::ZZ> prefix;  // x[1..level]
   Remainder remainder;          // after the prefix
   NTL::ZZ next, lowest;

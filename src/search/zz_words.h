@@ -1,12 +1,12 @@
 // Conversions between NTL's integers and the word layer's 64- and 128-bit
 // words. NTL's `long` is 32 bits on some platforms: nothing here goes through
 // it; a machine-width conversion is used only where unsigned long has 64 bits
-// (dialogue/word_conversions.h for 64 bits).
+// (search/word_conversions.h for 64 bits).
 #pragma once
 
 #include <NTL/ZZ.h>
 
-#include "dialogue/word_conversions.h"
+#include "search/word_conversions.h"
 #include "search/words/words.h"
 
 inline bool FitsU64(const NTL::ZZ& value) { return NTL::sign(value) >= 0 && NTL::NumBits(value) <= 64; }

@@ -1,6 +1,8 @@
-#include "dialogue/main_loop.h"
+#include "program/main_loop.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 
 #include "calculation/calculation.h"
@@ -22,10 +24,17 @@ namespace {
 
 const std::string kHyphens(144, '-');
 
-}  // namespace
+// A failure that nothing below could handle (an NTL error, memory exhausted,
+// in the program's thread or in a search thread): what was printed goes out,
+// the reason goes to standard error, and the program ends with status 1.
+[[noreturn]] void EndOnFailure(const char* reason) {
+  FlushOutput();
+  RestoreTerminal();
+  std::fprintf(stderr, "egyptian: error: %s\n", reason);
+  std::exit(1);
+}
 
-void RunProgram() {
-  PrepareOutput();
+void RunDialogue() {
   PrepareTerminal();
   SetConsoleOutputCP(kUtf8CodePage);
 
@@ -57,6 +66,19 @@ void RunProgram() {
     ReadAnswer(AnswerZeroOne, promptBuffer);
     newCalculation = choice;
   }
+}
+
+}  // namespace
+
+void RunProgram() {
+  PrepareOutput();
+  try {
+    RunDialogue();
+  } catch (const std::exception& failure) {
+    EndOnFailure(failure.what());
+  } catch (...) {
+    EndOnFailure("unknown failure");
+  }
   FlushOutput();
-  std::exit(1);
+  ExitProgram(1);
 }

@@ -1,3 +1,6 @@
+// Layer: search (may include search/ and search/words/ headers, NTL and the
+// standard library; never calculation/, report/ or dialogue/).
+//
 // Exact conversions between NTL's integers and 64-bit machine words. NTL takes
 // and gives machine integers as `long` and `unsigned long`, which hold only 32
 // bits on Windows: where they are narrower than 64 bits, a value goes through

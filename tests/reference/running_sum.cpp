@@ -1,11 +1,10 @@
 // The sum is never reduced, so that RemoveTerm can undo AddTerm by exact division.
-#include "calculation/calculation.h"
-#include "search/reference/reference_search.h"
+#include "reference/reference_search.h"
 
 namespace reference {
 
 void AddTerm() {
-  CalculationState& s = state;
+  ReferenceState& s = search;
   const NTL::ZZ& v = s.x[s.level];
   NTL::mul(s.sumNum, s.sumNum, v);
   NTL::add(s.sumNum, s.sumNum, s.sumDen);
@@ -13,7 +12,7 @@ void AddTerm() {
 }
 
 void RemoveTerm() {
-  CalculationState& s = state;
+  ReferenceState& s = search;
   if (s.level <= 0) {
     s.sumNum = 0;
     s.sumDen = 1;

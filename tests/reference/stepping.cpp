@@ -1,9 +1,7 @@
 // One move per call of the depth-first search, x1 first, each unknown from its
 // upper bound down to its lower bound: solutions come out in strictly
 // decreasing lexicographic order. The last unknown is derived from the remainder.
-#include "calculation/calculation.h"
-#include "report/report.h"
-#include "search/reference/reference_search.h"
+#include "reference/reference_search.h"
 
 namespace reference {
 namespace {
@@ -12,16 +10,23 @@ using NTL::ZZ;
 
 ZZ lowered;
 
+// The solution x[1..n] as the move found it: handed to the reader, which
+// learns after the move whether its backtracking ended the search.
+void Record() {
+  search.recorded->SetWhole(search.x);
+  search.recordedNow = true;
+}
+
 // x[level+1] = upperBound, one level deeper.
 void Extend() {
-  CalculationState& s = state;
+  ReferenceState& s = search;
   s.x[s.level + 1] = s.upperBound;
   s.level += 1;
   AddTerm();
 }
 
 void LowerCurrent() {
-  CalculationState& s = state;
+  ReferenceState& s = search;
   RemoveTerm();
   s.x[s.level] -= s.step;
   AddTerm();
@@ -29,7 +34,7 @@ void LowerCurrent() {
 
 void Climb() {
   RemoveTerm();
-  state.level -= 1;
+  search.level -= 1;
 }
 
 // From the current level, climb while x[level] cannot be lowered by step (it
@@ -37,7 +42,7 @@ void Climb() {
 // than `gap`: 0 when neighbours may be equal, step when they must differ),
 // then lower it. The search is over once the climb leaves level 1.
 void Backtrack(int gap) {
-  CalculationState& s = state;
+  ReferenceState& s = search;
   for (;;) {
     if (s.level <= 0) {
       s.level = -1;
@@ -57,7 +62,7 @@ void Backtrack(int gap) {
 
 // No room for x[L+1], or n - L unknowns of at most M cannot make up r.
 bool BlockedAtLevel(int level) {
-  CalculationState& s = state;
+  ReferenceState& s = search;
   const int n = s.unknownCount;
   if (s.lowerBounds[level + 1] > s.upperBound && (level == 0 || level < n - 1)) return true;
   if (!NTL::IsZero(s.maxLast)) {
@@ -69,7 +74,7 @@ bool BlockedAtLevel(int level) {
 
 // After a completion from the current level: the next move starts below U.
 void MoveOnAfterCompletion(int level, int (*backtrack)()) {
-  if (level < state.unknownCount - 1) Extend();
+  if (level < search.unknownCount - 1) Extend();
   backtrack();
 }
 
@@ -81,12 +86,12 @@ int BacktrackType1() {
 }
 
 int BacktrackType2() {
-  Backtrack(state.step);
+  Backtrack(search.step);
   return 1;
 }
 
 int StepType2() {
-  CalculationState& s = state;
+  ReferenceState& s = search;
   const int level = s.level;
   const int n = s.unknownCount;
   s.upperBound = ComputeLevelBounds(level, s.sumDen, s.sumNum);
@@ -105,7 +110,7 @@ int StepType2() {
       NTL::add(s.x[i], s.upperBound, static_cast<long>(i - level - 1) * s.step);
     }
     // Only U itself is capped by M: a window that runs past M is no solution.
-    if (NTL::IsZero(s.maxLast) || s.x[n] <= s.maxLast) RecordSolution();
+    if (NTL::IsZero(s.maxLast) || s.x[n] <= s.maxLast) Record();
     MoveOnAfterCompletion(level, BacktrackType2);
     return 1;
   }
@@ -113,7 +118,7 @@ int StepType2() {
 }
 
 int StepType1() {
-  CalculationState& s = state;
+  ReferenceState& s = search;
   const int level = s.level;
   const int n = s.unknownCount;
   s.upperBound = ComputeLevelBounds(level, s.sumDen, s.sumNum);
@@ -126,7 +131,7 @@ int StepType1() {
     }
     if (NTL::IsZero(s.boundAux)) {
       for (int i = level + 1; i <= n; ++i) s.x[i] = s.upperBound;
-      RecordSolution();
+      Record();
       MoveOnAfterCompletion(level, BacktrackType1);
       return 1;
     }

@@ -1,8 +1,7 @@
 // Bounds of the next unknown from the remainder r = P/Q - sum, in exact
 // integer arithmetic: fractions are compared by cross-multiplication, and the
 // type-2 bound is found by moving a window one admissible value at a time.
-#include "calculation/calculation.h"
-#include "search/reference/reference_search.h"
+#include "reference/reference_search.h"
 
 namespace reference {
 namespace {
@@ -15,7 +14,7 @@ ZZ term;  // one value of the window
 // boundWork4: boundWork1 / boundWork2. The offsets stay below 2^31: n is at
 // most a million and step at most 2.
 void WindowSum(int level) {
-  CalculationState& s = state;
+  ReferenceState& s = search;
   s.boundWork1 = 1;
   s.boundWork2 = s.boundWork4;
   for (int scanIndex = level + 2; scanIndex <= s.unknownCount; ++scanIndex) {
@@ -28,7 +27,7 @@ void WindowSum(int level) {
 
 // difference = boundWork1 * qTimesDen - boundWork2 * remainderNum: the sign of S - r.
 void CompareWindowWithRemainder(ZZ& difference) {
-  CalculationState& s = state;
+  ReferenceState& s = search;
   NTL::mul(difference, s.boundWork1, s.qTimesDen);
   NTL::mul(term, s.boundWork2, s.remainderNum);
   NTL::sub(difference, difference, term);
@@ -36,7 +35,7 @@ void CompareWindowWithRemainder(ZZ& difference) {
 
 // Moves the window from v to v + step in a fixed number of operations.
 void ShiftWindow(int remaining) {
-  CalculationState& s = state;
+  ReferenceState& s = search;
   NTL::div(s.boundWork5, s.boundWork2, s.boundWork4);
   NTL::add(term, s.boundWork4, static_cast<long>(remaining) * s.step);
   NTL::sub(s.boundWork1, s.boundWork1, s.boundWork5);
@@ -51,7 +50,7 @@ void ShiftWindow(int remaining) {
 }  // namespace
 
 NTL::ZZ ComputeLevelBounds(int level, const NTL::ZZ& den, const NTL::ZZ& num) {
-  CalculationState& s = state;
+  ReferenceState& s = search;
   const int n = s.unknownCount;
   const int c = level + 1;
   const int remaining = n - level;

@@ -1,0 +1,58 @@
+// The search's set-up and options from the calculation state and the
+// environment: the search itself reads neither.
+#include <cstdlib>
+#include <thread>
+
+#include "calculation/calculation.h"
+#include "dialogue/console.h"
+#include "dialogue/terminal.h"
+
+namespace {
+
+// EGYPTIAN_THREADS when it is a whole number from 1 to kMaxThreads; 0 otherwise.
+int ThreadCountFromEnvironment() {
+  const char* text = std::getenv("EGYPTIAN_THREADS");
+  if (text == nullptr || *text == '\0') return 0;
+  int count = 0;
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return 0;
+    count = count * 10 + (*c - '0');
+    if (count > kMaxThreads) return 0;
+  }
+  return count;
+}
+
+// The caller of the search writes out held output and keeps the status line
+// alive while it waits for the threads.
+void WaitForSearch(void* /*context*/) { Pulse(); }
+
+}  // namespace
+
+int SearchThreadCount() {
+  const int fromEnvironment = ThreadCountFromEnvironment();
+  if (fromEnvironment > 0) return fromEnvironment;
+  const unsigned hardware = std::thread::hardware_concurrency();
+  return hardware == 0 ? 1 : static_cast<int>(hardware < kMaxThreads ? hardware : kMaxThreads);
+}
+
+void PrepareSetup(SearchSetup& setup, const std::shared_ptr<RootFactoring>& root) {
+  const CalculationState& c = state;
+  setup.n = c.unknownCount;
+  setup.type = c.equationType;
+  setup.parity = c.parity;
+  setup.step = c.step;
+  setup.p = c.p;
+  setup.q = c.q;
+  setup.minFirst = c.minFirst;
+  setup.maxLast = c.maxLast;
+  setup.root = root;
+  CompleteSetup(setup);
+}
+
+EngineOptions SearchOptions() {
+  EngineOptions options;
+  options.threads = SearchThreadCount();
+  options.stopRequested = StopRequested;
+  options.wait = WaitForSearch;
+  return options;
+}
