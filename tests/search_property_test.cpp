@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/exhaustive.h"
 #include "support/run_program.h"
 #include "support/solutions.h"
 #include "support/transcript.h"
@@ -17,76 +18,7 @@ namespace {
 
 using NTL::ZZ;
 
-struct Problem {
-  long p = 1, q = 1;
-  bool constraints = false;
-  int type = 2, parity = 0;
-  long minFirst = 0, maxLast = 0, nLow = 0, nHigh = 0;
-  bool excludeOne = false;
-};
-
 constexpr int kMaxLength = 5;
-constexpr long kNodeBudget = 300000;
-
-bool Admissible(const ZZ& x, const Problem& pr) {
-  if (pr.parity == 1 && !NTL::IsOdd(x)) return false;
-  if (pr.parity == 2 && NTL::IsOdd(x)) return false;
-  if (pr.maxLast != 0 && x > pr.maxLast) return false;
-  return true;
-}
-
-// Exhaustive search of x1 <= ... <= xn (strictly increasing for type 2) with
-// 1/x1 + ... = num/den, largest x first at every position.
-class Exhaustive {
- public:
-  Exhaustive(const Problem& pr, int n) : pr_(pr), n_(n) {}
-
-  // False when the node budget ran out before the search was complete.
-  bool Run(std::vector<std::vector<ZZ>>& found) {
-    std::vector<ZZ> prefix;
-    ZZ least(pr_.minFirst == 0 ? 1 : pr_.minFirst);
-    if (pr_.excludeOne && least < 2) least = 2;
-    Visit(ZZ(pr_.p), ZZ(pr_.q), least, prefix, found);
-    return nodes_ <= kNodeBudget;
-  }
-
- private:
-  void Visit(const ZZ& num, const ZZ& den, const ZZ& least, std::vector<ZZ>& prefix,
-             std::vector<std::vector<ZZ>>& found) {
-    if (++nodes_ > kNodeBudget) return;
-    const long left = n_ - static_cast<long>(prefix.size());
-    if (left == 1) {
-      if (den % num != 0) return;
-      ZZ x = den / num;
-      if (x >= least && Admissible(x, pr_)) {
-        prefix.push_back(x);
-        found.push_back(prefix);
-        prefix.pop_back();
-      }
-      return;
-    }
-    // 1/x < num/den, and x is the smallest of `left` reciprocals making num/den.
-    ZZ low = den / num + 1;
-    if (low < least) low = least;
-    ZZ high = (den * left) / num;
-    if (pr_.maxLast != 0 && high > pr_.maxLast) high = pr_.maxLast;
-    for (ZZ x = high; x >= low; --x) {
-      if (!Admissible(x, pr_)) continue;
-      ZZ restNum = num * x - den;
-      if (restNum <= 0) continue;
-      ZZ restDen = den * x;
-      ZZ g = NTL::GCD(restNum, restDen);
-      prefix.push_back(x);
-      Visit(restNum / g, restDen / g, pr_.type == 2 ? x + 1 : x, prefix, found);
-      prefix.pop_back();
-      if (nodes_ > kNodeBudget) return;
-    }
-  }
-
-  const Problem& pr_;
-  int n_;
-  long nodes_ = 0;
-};
 
 bool OddWithEvenDenominator(const Problem& pr) {
   return pr.parity == 1 && (pr.q / NTL::conv<long>(NTL::GCD(ZZ(pr.p), ZZ(pr.q)))) % 2 == 0;

@@ -104,33 +104,9 @@ bool Enumeration::Next() {
       if (chunk_ == nullptr) return false;
       continue;
     }
-    const Event& event = chunk_->events[position_++];
-    const ZZ* values = chunk_->pool.data() + event.index;
-    switch (event.kind) {
-      case EventKind::kPrefix: solution_.SetPrefix(values, event.count); break;
-      case EventKind::kNode:
-        if (event.wide) {
-          solution_.SetBigNode(values[0]);
-        } else {
-          solution_.SetNode(event.first);
-        }
-        break;
-      case EventKind::kPair:
-        if (event.wide) {
-          solution_.SetBigPair(values[0], values[1]);
-        } else {
-          solution_.SetPair(event.first, event.second);
-        }
-        Judge();
-        return true;
-      case EventKind::kCompletion:
-        solution_.SetCompletion(event.count, values[0]);
-        Judge();
-        return true;
-      case EventKind::kRun:
-        solution_.SetRun(chunk_->runs[event.index]);
-        Judge();
-        return true;
+    if (solution_.Read(*chunk_, chunk_->events[position_++])) {
+      Judge();
+      return true;
     }
   }
 }

@@ -141,6 +141,30 @@ void CurrentSolution::SetWhole(const NTL::Vec<ZZ>& x) {
   Changed(1);
 }
 
+bool CurrentSolution::Read(const Chunk& chunk, const Event& event) {
+  const ZZ* values = chunk.pool.data() + event.index;
+  switch (event.kind) {
+    case EventKind::kPrefix: SetPrefix(values, event.count); return false;
+    case EventKind::kNode:
+      if (event.wide) {
+        SetBigNode(values[0]);
+      } else {
+        SetNode(event.first);
+      }
+      return false;
+    case EventKind::kPair:
+      if (event.wide) {
+        SetBigPair(values[0], values[1]);
+      } else {
+        SetPair(event.first, event.second);
+      }
+      return true;
+    case EventKind::kCompletion: SetCompletion(event.count, values[0]); return true;
+    case EventKind::kRun: SetRun(chunk.runs[event.index]); return true;
+  }
+  return false;
+}
+
 void CurrentSolution::Materialize() {
   for (int i = prefixLength_ + 1; i <= n_; ++i) {
     ZZ& target = values_[static_cast<std::size_t>(i)];

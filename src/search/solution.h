@@ -107,6 +107,10 @@ class CurrentSolution final : public SolutionView {
   void SetWhole(const NTL::Vec<NTL::ZZ>& x);
   void SetEndsSearch(bool ends) { endsSearch_ = ends; }
 
+  // Reads one event of a task's stream (search/events.h): true when it
+  // completes a group, which is then the current one.
+  bool Read(const Chunk& chunk, const Event& event);
+
   // Writes x[prefixLength+1..n] into the big values, so that BigValue(1..n)
   // holds the whole solution until the next change.
   void Materialize();

@@ -4,6 +4,7 @@
 // crash.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "calculation/calculation.h"
@@ -111,6 +112,49 @@ TEST(HostileOutput, ReaderGoesAwayOrOutputIsClosed) {
   EXPECT_EQ(run.output, "");
   ExpectOrderlyEnd(run, "standard output closed");
   EXPECT_LT(run.seconds, 10);
+}
+
+// The program leaves a search of 151 million solutions, with eight worker
+// threads busy, at once and in order by every road out: the end of input at
+// the paging prompt, a reader that goes away, a closed output.
+TEST(HostileOutput, EveryExitStopsTheSearchThreadsPromptly) {
+  setenv("EGYPTIAN_THREADS", "8", 1);
+  const std::string oneAsEight = "2\n0\n1\n1\n1\n2\n0\n0\n0\n8\n0\n";
+  ProgramRun run = RunProgram(oneAsEight, 30);  // input ends at the first paging prompt
+  EXPECT_NE(run.output.find(PagePrompt(kEnglish)), std::string::npos);
+  ExpectOrderlyEnd(run, "end of input at the paging prompt, 8 threads");
+  EXPECT_LT(run.seconds, 10);
+
+  RunOptions headOnly;  // the listing of all of them, read as `| head -c 2000`
+  headOnly.readLimit = 2000;
+  headOnly.seconds = 30;
+  run = RunProgram(oneAsEight + "0\n", headOnly);
+  ExpectOrderlyEnd(run, "reader gone during the listing, 8 threads");
+  EXPECT_LT(run.seconds, 10);
+
+  RunOptions closed;
+  closed.outputClosed = true;
+  closed.seconds = 30;
+  run = RunProgram(oneAsEight + "0\n", closed);
+  ExpectOrderlyEnd(run, "output closed, 8 threads");
+  EXPECT_LT(run.seconds, 10);
+  unsetenv("EGYPTIAN_THREADS");
+}
+
+// EGYPTIAN_THREADS outside 1..256 or not a number means the machine's
+// threads: the same transcript, no failure, no hang.
+TEST(HostileInput, ThreadCountsOutOfRangeOrNotNumbers) {
+  std::string script = "2\n0\n1\n1\n1\n2\n0\n0\n0\n6\n0\n0\n";
+  unsetenv("EGYPTIAN_THREADS");
+  const ProgramRun plain = RunProgram(script, 30);
+  ExpectOrderlyEnd(plain, "EGYPTIAN_THREADS unset");
+  for (const char* value : {"0", "-1", "257", "abc", "", "1", "3"}) {
+    setenv("EGYPTIAN_THREADS", value, 1);
+    const ProgramRun run = RunProgram(script, 30);
+    EXPECT_EQ(run.output, plain.output) << "EGYPTIAN_THREADS=" << value;
+    ExpectOrderlyEnd(run, std::string("EGYPTIAN_THREADS=") + value);
+  }
+  unsetenv("EGYPTIAN_THREADS");
 }
 
 // A NUL byte is a character like any other that is no digit: the line is refused whole.

@@ -12,10 +12,12 @@
 //
 // Time: the problems are small, but a random dialogue can still meet a search
 // that lists thousands of solutions or runs long in silence. A run is killed
-// after a few seconds; that alone is no failure (it is a long search, which the
-// program may do), but everything printed until then is checked like a whole
-// run, and output that grows without end (more prompts than lines, repeated or
-// unordered solutions, or more than the output limit) is a failure.
+// after a few seconds; that alone is no failure when the program was working
+// (a long search, which the program may do), but a run stopped while it used
+// hardly any processor time hung, and that is a failure. Everything printed
+// until then is checked like a whole run, and output that grows without end
+// (more prompts than lines, repeated or unordered solutions, or more than the
+// output limit) is a failure.
 //
 // EGYPTIAN_STRESS_SEEDS (how many) and EGYPTIAN_STRESS_FIRST_SEED (from where)
 // run more seeds; a failure names its seed.
@@ -56,6 +58,10 @@ constexpr long kDefaultSeeds = 300;
 #endif
 
 constexpr std::size_t kOutputLimit = std::size_t{64} << 20;
+// A stopped run that used less processor time than this share of its time
+// waited rather than worked: a working search keeps at least one core busy,
+// and even a machine loaded by other work leaves it far more than a tenth.
+constexpr double kHungShare = 0.1;
 
 long EnvironmentNumber(const char* name, long otherwise) {
   const char* text = std::getenv(name);
@@ -465,6 +471,8 @@ TEST(StressDialogue, RandomScriptsEndCleanlyAndPrintOnlyExactSolutions) {
     EXPECT_EQ(run.errors, "");
     EXPECT_EQ(run.signal, run.timedOut ? SIGKILL : 0);
     if (run.timedOut) {
+      // A search works at least one core's share of the time; a hang waits.
+      EXPECT_GT(run.cpuSeconds, kHungShare * run.seconds) << "a hang: " << run.cpuSeconds << " s of processor time";
       ++timedOut;
       std::printf("seed %ld: a long search, stopped after %d s (%zu bytes printed, last %.1f s before)\n", seed,
                   kRunSeconds, run.output.size(), run.quietSeconds);

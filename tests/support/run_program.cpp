@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -182,7 +183,10 @@ ProgramRun RunProgram(const std::string& input, const RunOptions& options) {
   if (outOpen) close(out[0]);
   if (errOpen) close(err[0]);
   int status = 0;
-  waitpid(child, &status, 0);
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  run.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                   static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
   const auto end = Clock::now();
   run.seconds = SecondsBetween(start, end);
   run.quietSeconds = SecondsBetween(lastOutput, end);

@@ -15,6 +15,7 @@ struct ProgramRun {
   bool outputLimitReached = false;  // killed for printing more than allowed
   double seconds = 0;               // from the start to the end of the process
   double quietSeconds = 0;          // from the last output to the end of the process
+  double cpuSeconds = 0;            // processor time of the process, all its threads
 };
 
 // How standard input and standard output are set up, and how far the run may go.
