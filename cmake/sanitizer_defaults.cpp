@@ -4,7 +4,9 @@
 extern "C" {
 const char* __asan_default_options();
 const char* __ubsan_default_options();
+const char* __tsan_default_options();
 
 const char* __asan_default_options() { return "exitcode=86:halt_on_error=1:detect_leaks=1:abort_on_error=0"; }
 const char* __ubsan_default_options() { return "exitcode=86:halt_on_error=1:print_stacktrace=1"; }
+const char* __tsan_default_options() { return "exitcode=86:halt_on_error=1"; }
 }

@@ -77,7 +77,7 @@ std::string AllOf(SolutionSource& source) {
 // Problems of a few thousand solutions at most, with completions from level
 // bounds, cuts by N and M, parities and both types.
 const Case kCases[] = {
-    {1, 1, 2, 0, 0, 0, 6},   {1, 1, 1, 0, 0, 0, 6},    {2, 3, 2, 1, 0, 0, 6}, {3, 7, 2, 0, 0, 0, 5},
+    {1, 1, 2, 0, 0, 0, 6},    {1, 1, 1, 0, 0, 0, 6},     {2, 3, 2, 1, 0, 0, 6}, {3, 7, 2, 0, 0, 0, 5},
     {4, 17, 2, 0, 0, 100, 5}, {3, 7, 1, 0, 0, 10000, 5}, {1, 1, 2, 2, 0, 0, 6}, {43, 56, 2, 0, 3, 0, 5},
 };
 
@@ -242,8 +242,8 @@ TEST(Bounds, NoCutRemovesASolution) {
           }
           break;
         }
-        EXPECT_TRUE(value <= range.next && value >= range.lowest) << seed << ": x" << level + 1 << " = " << value
-                                                                    << " outside " << range.lowest << ".." << range.next;
+        EXPECT_TRUE(value <= range.next && value >= range.lowest)
+            << seed << ": x" << level + 1 << " = " << value << " outside " << range.lowest << ".." << range.next;
         if (level == n - 3) {
           EXPECT_TRUE(PairNodeHolds(setup, x)) << seed << ": the pair node lost a pair";
         }

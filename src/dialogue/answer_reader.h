@@ -1,3 +1,6 @@
+// Layer: dialogue (may include dialogue/ and search/ headers, NTL and the
+// standard library; never calculation/, report/ or program/).
+//
 // Answer reader: the one way in which every answer enters the program.
 //
 // ReadAnswer prints a prompt, reads one line and asks again with the same

@@ -1,3 +1,6 @@
+// Layer: dialogue (may include dialogue/ and search/ headers, NTL and the
+// standard library; never calculation/, report/ or program/).
+//
 // Message catalogue: the 66 texts of the chosen language, by slot.
 #pragma once
 

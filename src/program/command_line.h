@@ -1,3 +1,5 @@
+// Layer: program (may include every layer).
+//
 // The command line: `--version` and `--help` are answered here, before any
 // dialogue; every other argument is ignored.
 #pragma once

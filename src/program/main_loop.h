@@ -1,3 +1,5 @@
+// Layer: program (may include every layer).
+//
 // Program entry and main loop: language, title, explanations, then one
 // calculation after another until the user declines a new one.
 #pragma once

@@ -1,3 +1,6 @@
+// Layer: search (may include search/ and search/words/ headers, NTL and the
+// standard library; never calculation/, report/ or dialogue/).
+//
 // The children of a prefix: which values the next unknown x[c] (c = level + 1)
 // can take, for a prefix x[1..level] with k = n - level >= 2 unknowns left
 // and remainder r = a/b.

@@ -1,3 +1,6 @@
+// Layer: search (may include search/ and search/words/ headers, NTL and the
+// standard library; never calculation/, report/ or dialogue/).
+//
 // The enumeration's output as it passes from the threads that walk the tree
 // to the main thread that records the solutions: a stream of events in
 // enumeration order, in chunks. A solution is not written out whole: the

@@ -1,3 +1,6 @@
+// Layer: search (may include search/ and search/words/ headers, NTL and the
+// standard library; never calculation/, report/ or dialogue/).
+//
 // The remainder that the unknowns after a prefix still have to make up,
 //   a/b = P/Q - (1/x[1] + ... + 1/x[level]),
 // kept in lowest terms with the factorisation of b, and the one step that

@@ -1,3 +1,6 @@
+// Layer: search (may include search/ and search/words/ headers, NTL and the
+// standard library; never calculation/, report/ or dialogue/).
+//
 // One thread's depth-first walk over part of the enumeration tree, writing
 // its solutions as events (search/events.h) in enumeration order: strictly
 // decreasing lexicographic order of (x1, ..., xn).

@@ -1,3 +1,6 @@
+// Layer: search (may include search/ and search/words/ headers, NTL and the
+// standard library; never calculation/, report/ or dialogue/).
+//
 // Conversions between NTL's integers and the word layer's 64- and 128-bit
 // words. NTL's `long` is 32 bits on some platforms: nothing here goes through
 // it; a machine-width conversion is used only where unsigned long has 64 bits

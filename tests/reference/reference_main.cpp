@@ -1,7 +1,7 @@
 // The tests' second program: the program's dialogue and driver on the
 // step-by-step search.
-#include "program/command_line.h"
 #include "calculation/calculation.h"
+#include "program/command_line.h"
 #include "program/main_loop.h"
 #include "reference/reference_search.h"
 

@@ -76,4 +76,3 @@ class Exhaustive {
   int n_;
   long nodes_ = 0;
 };
-

@@ -1,3 +1,6 @@
+// Layer: words (may include search/words/ headers and the standard library;
+// never NTL, nor any other layer).
+//
 // Factorisation of machine words: one value at a time (trial division, then
 // Pollard's rho with a Miller-Rabin test), and runs of consecutive values by a
 // segmented sieve.

@@ -1,3 +1,6 @@
+// Layer: words (may include search/words/ headers and the standard library;
+// never NTL, nor any other layer).
+//
 // Machine words for the hot part of the search: 64-bit values with exact
 // 128-bit products. This layer never sees a big integer nor the calculation
 // state; search/zz_words.h converts between its words and NTL's integers.
