@@ -102,10 +102,11 @@ constexpr CurveStage kCurveStages[] = {
 
 // The curves' reach, in bits of the prime factors: the quick effort gives up
 // on the hardest values (two primes of about 80 bits) after about 0.1 s; the
-// thorough one tries them before the sieve, and up to 100 bits (30 digits)
-// on values beyond the sieve's reach, some minutes at worst.
+// thorough one tries them before the sieve, and up to 70 bits (21 digits) on
+// values beyond the sieve's reach: about a minute on 200 digits, where one
+// curve of the next stages would take seconds and all of them most of an hour.
 constexpr int kQuickCurveBits = 40;
-constexpr int kThoroughCurveBits = 100;
+constexpr int kThoroughCurveBits = 70;
 
 // The quadratic sieve's reach, in decimal digits: on this machine FLINT's
 // sieve splits products of two primes of 60 digits in about 5 s, of 70 digits
@@ -165,7 +166,7 @@ ZZ SplitComposite(const ZZ& n, FactorEffort effort, const FactorControl& control
   Fmpz target(n), root;
   // The sieve cannot split a perfect power; its root is a divisor.
   if (fmpz_is_perfect_power(root.get(), target.get()) != 0) return root.ToZZ();
-  const ZZ divisor = CurveDivisor(n, kQuickCurveBits, control);
+  ZZ divisor = CurveDivisor(n, kQuickCurveBits, control);
   if (!NTL::IsZero(divisor) || effort == FactorEffort::kQuick || Stopped(control)) return divisor;
   LongWork busy(control);
   // ~3.32 bits a digit.

@@ -35,8 +35,8 @@ struct Factorization {
 // How hard to try beyond 64 bits: quick for the values of the unknowns, of
 // which a search may meet many (curves for prime factors up to about 40 bits,
 // a fraction of a second at worst); thorough for the denominator q, once per
-// calculation (complete up to about 80 digits, minutes at worst, and curves
-// for the prime factors of up to about 25 digits of larger values).
+// calculation (complete up to about 85 digits, minutes at worst, and curves
+// for the prime factors of up to about 21 digits of larger values).
 enum class FactorEffort { kQuick, kThorough };
 
 // What the caller of a long factoring may watch and ask; both optional.
