@@ -14,6 +14,9 @@
 #include <vector>
 
 #include "search/factorization.h"
+#ifdef EGYPTIAN_HAVE_FLINT
+#include <flint/flint.h>
+#endif
 #include "search/words/factoring.h"
 #include "support/run_program.h"
 #include "support/solutions.h"
@@ -154,7 +157,10 @@ TEST_F(EmptyFolder, ThreadsFactorAtOnce) {
   std::vector<int> complete(std::size(values), 0);
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < std::size(values); ++i) {
-    threads.emplace_back([&, i] { complete[i] = FactorValue(values[i], found[i], FactorEffort::kThorough); });
+    threads.emplace_back([&, i] {
+      complete[i] = FactorValue(values[i], found[i], FactorEffort::kThorough);
+      flint_cleanup();  // FLINT's caches of this thread
+    });
   }
   for (std::thread& t : threads) t.join();
   for (std::size_t i = 0; i < std::size(values); ++i) {
