@@ -9,11 +9,18 @@
 #ifdef EGYPTIAN_HAVE_FLINT
 #include <flint/fmpz.h>
 #include <flint/fmpz_factor.h>
+
+#include "search/quadratic_sieve.h"
 #endif
 
 namespace {
 
 using NTL::ZZ;
+
+// Trial division takes out the primes below this bound: cheap next to one
+// curve, and what is left has no prime factor that the sieve's multiplier or
+// a tiny curve would stumble on.
+constexpr long kTrialBound = 1 << 16;
 
 // Appends prime^exponent to the list where it belongs, both lists kept sorted.
 void AddPrime(const ZZ& prime, int exponent, Factorization& out) {
@@ -40,58 +47,148 @@ void SortAndGather(std::vector<Power>& powers) {
   powers.resize(kept);
 }
 
+bool Stopped(const FactorControl& control) {
+  return control.stop != nullptr && control.stop->load(std::memory_order_relaxed);
+}
+
+// Holds control.longWork true while it lives.
+class LongWork {
+ public:
+  explicit LongWork(const FactorControl& control) : flag_(control.longWork) {
+    if (flag_ != nullptr) flag_->store(true);
+  }
+  ~LongWork() {
+    if (flag_ != nullptr) flag_->store(false);
+  }
+  LongWork(const LongWork&) = delete;
+  LongWork& operator=(const LongWork&) = delete;
+
+ private:
+  std::atomic<bool>* flag_;
+};
+
+// Takes the primes below kTrialBound out of rest (odd numbers as divisors:
+// a composite one never divides what its primes have left).
+void RemoveSmallPrimes(ZZ& rest, Factorization& out) {
+  int exponent = 0;
+  while (!NTL::IsZero(rest) && !NTL::IsOdd(rest)) {
+    rest >>= 1;
+    ++exponent;
+  }
+  if (exponent > 0) AddPrime(ZZ(2), exponent, out);
+  for (long d = 3; d < kTrialBound && NTL::NumBits(rest) > 64; d += 2) {
+    if (NTL::rem(rest, d) != 0) continue;
+    exponent = 0;
+    while (NTL::divide(rest, rest, d)) ++exponent;
+    AddPrime(ZZ(d), exponent, out);
+  }
+}
+
 #ifdef EGYPTIAN_HAVE_FLINT
 
-// The elliptic-curve method's reach, in bits of the prime factors it looks
-// for: on the hardest values (two primes of about 80 bits) the quick effort
-// gives up after about 0.1 s, the thorough one after about 1 s (measured on
-// the development machine).
-constexpr slong kQuickFactorBits = 40;
-constexpr slong kThoroughFactorBits = 56;
+// One stage of the elliptic-curve method: enough curves with bound B1 (and
+// B2 = 100 B1) for a chance of about 1/3 of finding a prime factor of `bits`
+// bits, after FLINT's own tuning (fmpz_factor_smooth), every third row.
+struct CurveStage {
+  int bits;
+  mp_limb_t b1;
+  mp_limb_t curves;
+};
+constexpr CurveStage kCurveStages[] = {
+    {22, 25, 8},      {28, 67, 13},      {34, 207, 15},     {40, 610, 18},      {46, 1800, 20},
+    {52, 5300, 22},   {58, 12000, 33},   {64, 16500, 72},   {70, 26000, 117},   {76, 50000, 161},
+    {82, 80000, 205}, {88, 190000, 255}, {94, 320000, 345}, {100, 470000, 430},
+};
 
-// The values cross over as decimal text: this runs once per large value.
-bool FactorBeyondWords(const ZZ& value, Factorization& out, FactorEffort effort) {
-  std::ostringstream text;
-  text << value;
-  fmpz_t n;
-  fmpz_init(n);
-  fmpz_set_str(n, text.str().c_str(), 10);
-  fmpz_factor_t found;
-  fmpz_factor_init(found);
-  fmpz_factor_smooth(found, n, effort == FactorEffort::kQuick ? kQuickFactorBits : kThoroughFactorBits, 0);
-  bool complete = true;
-  for (slong i = 0; i < found->num && complete; ++i) {
-    // What the curves did not split must be a prime.
-    if (!fmpz_is_probabprime(found->p + i)) {
-      complete = false;
-      break;
-    }
-    char* primeText = fmpz_get_str(nullptr, 10, found->p + i);
-    AddPrime(NTL::conv<ZZ>(primeText), static_cast<int>(found->exp[i]), out);
-    flint_free(primeText);
+// The curves' reach, in bits of the prime factors: the quick effort gives up
+// on the hardest values (two primes of about 80 bits) after about 0.1 s; the
+// thorough one tries them before the sieve, and up to 70 bits (21 digits) on
+// values beyond the sieve's reach: about a minute on 200 digits, where one
+// curve of the next stages would take seconds and all of them most of an hour.
+constexpr int kQuickCurveBits = 40;
+constexpr int kThoroughCurveBits = 70;
+
+// The quadratic sieve's reach, in decimal digits: on this machine FLINT's
+// sieve splits products of two primes of 60 digits in about 5 s, of 70 digits
+// in about 1 min, of 80 digits in a few minutes; each ten more digits cost
+// about five times as much, so beyond this it would take hours.
+constexpr long kSieveDigits = 85;
+
+// NTL's integers and FLINT's cross over as decimal text: this runs once per
+// composite part, next to curves that cost far more.
+class Fmpz {
+ public:
+  Fmpz() { fmpz_init(value_); }
+  explicit Fmpz(const ZZ& value) : Fmpz() {
+    std::ostringstream text;
+    text << value;
+    fmpz_set_str(value_, text.str().c_str(), 10);
   }
-  fmpz_factor_clear(found);
-  fmpz_clear(n);
-  return complete;
+  ~Fmpz() { fmpz_clear(value_); }
+  Fmpz(const Fmpz&) = delete;
+  Fmpz& operator=(const Fmpz&) = delete;
+
+  fmpz* get() { return value_; }
+  ZZ ToZZ() const {
+    char* text = fmpz_get_str(nullptr, 10, value_);
+    ZZ result = NTL::conv<ZZ>(text);
+    flint_free(text);
+    return result;
+  }
+
+ private:
+  fmpz_t value_;
+};
+
+// A nontrivial divisor of the composite n by the curves of the stages up to
+// maxBits, one curve at a time between looks at the stop request; 0 if none.
+ZZ CurveDivisor(const ZZ& n, int maxBits, const FactorControl& control) {
+  Fmpz target(n), found;
+  flint_rand_t state;
+  flint_randinit(state);
+  ZZ divisor;
+  for (const CurveStage& stage : kCurveStages) {
+    if (stage.bits > maxBits) break;
+    for (mp_limb_t curve = 0; curve < stage.curves && NTL::IsZero(divisor) && !Stopped(control); ++curve) {
+      if (fmpz_factor_ecm(found.get(), 1, stage.b1, 100 * stage.b1, state, target.get()) == 0) continue;
+      const ZZ d = found.ToZZ();
+      if (d > 1 && d < n) divisor = d;
+    }
+    if (!NTL::IsZero(divisor)) break;
+  }
+  flint_randclear(state);
+  return divisor;
+}
+
+// A nontrivial divisor of the odd composite n, without prime factors below
+// kTrialBound; 0 when the effort does not reach one or when stopped.
+ZZ SplitComposite(const ZZ& n, FactorEffort effort, const FactorControl& control) {
+  Fmpz target(n), root;
+  // The sieve cannot split a perfect power; its root is a divisor.
+  if (fmpz_is_perfect_power(root.get(), target.get()) != 0) return root.ToZZ();
+  ZZ divisor = CurveDivisor(n, kQuickCurveBits, control);
+  if (!NTL::IsZero(divisor) || effort == FactorEffort::kQuick || Stopped(control)) return divisor;
+  LongWork busy(control);
+  // ~3.32 bits a digit.
+  if (NTL::NumBits(n) * 100 > kSieveDigits * 332) return CurveDivisor(n, kThoroughCurveBits, control);
+  Fmpz found;
+  return SieveDivisor(target.get(), found.get(), control.stop) ? found.ToZZ() : ZZ(0);
 }
 
 #else
 
-// Without FLINT: the primes below kTrialPrimes by division, a cofactor that
-// fits 64 bits by the word layer, a probable prime as it is, and otherwise
-// Brent's variant of Pollard's rho for a bounded number of steps, which finds
-// the prime factors up to about the square of the steps (2^32 quick, 2^40
-// thorough).
-constexpr long kTrialPrimes = 1 << 16;
+// Without FLINT, Brent's variant of Pollard's rho for a bounded number of
+// steps, which finds the prime factors up to about the square of the steps
+// (2^32 quick, 2^40 thorough).
 constexpr long kQuickRhoSteps = 1 << 16;
 constexpr long kThoroughRhoSteps = 1 << 20;
 
 // One nontrivial factor of the odd composite `value`, or 0.
-ZZ RhoFactor(const ZZ& value, long rhoSteps) {
-  for (long increment = 1; increment < 4; ++increment) {
+ZZ RhoFactor(const ZZ& value, long rhoSteps, const FactorControl& control) {
+  for (long increment = 1; increment < 4 && !Stopped(control); ++increment) {
     ZZ x(2), y(2), product(1), divisor(1), saved;
     long steps = 0;
-    for (long range = 1; NTL::IsOne(divisor) && steps < rhoSteps; range <<= 1) {
+    for (long range = 1; NTL::IsOne(divisor) && steps < rhoSteps && !Stopped(control); range <<= 1) {
       x = y;
       for (long i = 0; i < range; ++i) y = (y * y + increment) % value;
       for (long done = 0; done < range && NTL::IsOne(divisor); done += 64) {
@@ -115,44 +212,58 @@ ZZ RhoFactor(const ZZ& value, long rhoSteps) {
   return ZZ(0);
 }
 
-bool SplitCofactor(const ZZ& value, Factorization& out, long rhoSteps) {
-  if (NTL::IsOne(value)) return true;
-  if (FitsU64(value)) {
-    std::vector<PrimePower> words;
-    Factor64(ToU64(value), words);
-    for (const PrimePower& f : words) AddPrime(ZZOf(f.prime), f.exponent, out);
-    return true;
-  }
-  if (NTL::ProbPrime(value)) {
-    AddPrime(value, 1, out);
-    return true;
-  }
-  const ZZ divisor = RhoFactor(value, rhoSteps);
-  if (NTL::IsZero(divisor)) return false;
-  return SplitCofactor(divisor, out, rhoSteps) && SplitCofactor(value / divisor, out, rhoSteps);
-}
-
-bool FactorBeyondWords(const ZZ& value, Factorization& out, FactorEffort effort) {
-  ZZ rest = value;
-  for (long p = 2; p < kTrialPrimes; p += (p == 2 ? 1 : 2)) {
-    int exponent = 0;
-    while (NTL::divide(rest, rest, p)) ++exponent;
-    if (exponent > 0) AddPrime(ZZ(p), exponent, out);
-  }
-  return SplitCofactor(rest, out, effort == FactorEffort::kQuick ? kQuickRhoSteps : kThoroughRhoSteps);
+ZZ SplitComposite(const ZZ& n, FactorEffort effort, const FactorControl& control) {
+  if (effort == FactorEffort::kQuick) return RhoFactor(n, kQuickRhoSteps, control);
+  LongWork busy(control);
+  return RhoFactor(n, kThoroughRhoSteps, control);
 }
 
 #endif
 
+// A part of the value still to be factored, with its multiplicity.
+struct Part {
+  ZZ value;
+  int multiplicity;
+};
+
+// Factors a value beyond 64 bits: small primes by division, then each
+// composite part split until all are primes.
+bool FactorBeyondWords(const ZZ& value, Factorization& out, FactorEffort effort, const FactorControl& control) {
+  ZZ rest = value;
+  RemoveSmallPrimes(rest, out);
+  std::vector<Part> parts{{rest, 1}};
+  std::vector<PrimePower> words;
+  while (!parts.empty()) {
+    const Part part = parts.back();
+    parts.pop_back();
+    if (NTL::IsOne(part.value)) continue;
+    if (FitsU64(part.value)) {
+      words.clear();
+      Factor64(ToU64(part.value), words);
+      for (const PrimePower& f : words) AddPrime(ZZOf(f.prime), f.exponent * part.multiplicity, out);
+      continue;
+    }
+    if (NTL::ProbPrime(part.value)) {
+      AddPrime(part.value, part.multiplicity, out);
+      continue;
+    }
+    const ZZ divisor = SplitComposite(part.value, effort, control);
+    if (NTL::IsZero(divisor)) return false;
+    parts.push_back({divisor, part.multiplicity});
+    parts.push_back({part.value / divisor, part.multiplicity});
+  }
+  return true;
+}
+
 }  // namespace
 
-bool FactorValue(const NTL::ZZ& value, Factorization& out, FactorEffort effort) {
+bool FactorValue(const NTL::ZZ& value, Factorization& out, FactorEffort effort, const FactorControl& control) {
   out.Clear();
   if (FitsU64(value)) {
     Factor64(ToU64(value), out.words);
     return true;
   }
-  if (!FactorBeyondWords(value, out, effort)) return false;
+  if (!FactorBeyondWords(value, out, effort, control)) return false;
   SortAndGather(out.words);
   SortAndGather(out.bigs);
   return true;
