@@ -347,4 +347,40 @@ TEST(Engine, StopsOnRequestAndWhenAbandoned) {
   }
 }
 
+#ifdef EGYPTIAN_HAVE_FLINT
+// A stop that comes while q (here of 70 digits, a minute's sieving) is being
+// factored ends the search within moments, and the search said meanwhile that
+// it was factoring q.
+std::atomic<const Enumeration*> factoringSearch{nullptr};
+std::atomic<bool> sawFactoring{false};
+std::chrono::steady_clock::time_point stopAt;
+bool StopAfterASecond() {
+  const Enumeration* search = factoringSearch.load();
+  if (search != nullptr && search->FactoringQ()) sawFactoring = true;
+  return std::chrono::steady_clock::now() >= stopAt;
+}
+
+TEST(Engine, AStopEndsALongFactoringOfQ) {
+  const ZZ p = NTL::NextPrime(NTL::power_ZZ(10, 34) + 12345);
+  const ZZ q = NTL::NextPrime(NTL::power_ZZ(10, 35) + 6789);
+  SearchSetup setup = SetupOf({2, 1, 2, 0, 0, 0, 2});
+  setup.q = p * q;
+  setup.root.reset();
+  CompleteSetup(setup);
+  EngineOptions options = Threads(2);
+  options.stopRequested = StopAfterASecond;
+  const auto start = std::chrono::steady_clock::now();
+  stopAt = start + std::chrono::seconds(1);
+  {
+    Enumeration search(setup, options);
+    factoringSearch = &search;
+    while (search.Next()) {
+    }
+    factoringSearch = nullptr;
+  }
+  EXPECT_TRUE(sawFactoring.load());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+}
+#endif
+
 }  // namespace

@@ -196,7 +196,9 @@ void WriteStatusFigures(std::string& text) {
   text += "n = ";
   AppendStatusNumber(text, s.unknownCount);
   static ZZ firstUnknown;
-  if (activeSearch != nullptr && *activeSearch && (*activeSearch)->FirstUnknown(firstUnknown)) {
+  const SolutionSource* search = activeSearch != nullptr ? activeSearch->get() : nullptr;
+  if (search != nullptr && search->FactoringQ()) text += "  factoring Q";
+  if (search != nullptr && search->FirstUnknown(firstUnknown)) {
     text += "  x1 = ";
     AppendStatusNumber(text, firstUnknown);
   }

@@ -114,6 +114,7 @@ struct Pool {
   std::atomic<bool> stealWanted{false};
   std::atomic<const Segment*> waitedOn{nullptr};  // the segment the reader waits on
   std::atomic<std::uint64_t> runLimit{0};         // read by the walks (WalkOutput::runLimit)
+  std::atomic<bool> factoring{false};             // q is being factored at length (setup.rootControl)
 
   ~Pool() {
     {
@@ -294,6 +295,8 @@ void SearchPool::Start(const SearchSetup& setup, const Task& task) {
   Pool& pool = *state_->pool;
   std::unique_lock<std::mutex> lock(pool.lock);
   pool.setup = setup;
+  pool.setup.rootControl.stop = &pool.stopping;
+  pool.setup.rootControl.longWork = &pool.factoring;
   pool.stopping = false;
   pool.failure = nullptr;
   pool.waitedOn = nullptr;
@@ -353,6 +356,8 @@ u64 SearchPool::FirstUnknown() const {
   }
   return 0;
 }
+
+bool SearchPool::Factoring() const { return state_->pool->factoring.load(std::memory_order_relaxed); }
 
 void SearchPool::ReleaseChunk(Chunk* chunk) {
   Pool& pool = *state_->pool;

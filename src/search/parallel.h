@@ -31,7 +31,8 @@
 // under the lock or harmless when wrong: `stopping` (walks stop at their next
 // poll), `stealWanted` (a walk then takes the lock to try a split), `waitedOn`
 // (the head's writer hands its chunk on early), `runLimit` (the walks switch
-// to runs at their next node), and each walk's x1 for the status line.
+// to runs at their next node), `factoring` and each walk's x1 for the status
+// line. `stopping` also stops a long factoring of q (setup.rootControl).
 //
 // Failures. An exception in a worker (an NTL error, bad_alloc) stops the
 // whole search: the first one is kept and thrown again to the reader by
@@ -88,6 +89,8 @@ class SearchPool {
   // x1 where the head's writer stands, 0 when it has none (n <= 2, or beyond
   // 64 bits); for a display, from the reading thread.
   u64 FirstUnknown() const;
+  // A worker is factoring q at length (beyond the quick effort); a hint.
+  bool Factoring() const;
 
  private:
   struct State;

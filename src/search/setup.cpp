@@ -56,17 +56,17 @@ void CompleteSetup(SearchSetup& s) {
   if (!s.root) s.root = std::make_shared<RootFactoring>();
 }
 
-const Factorization* RootFactoring::Of(const NTL::ZZ& q) {
+const Factorization* RootFactoring::Of(const NTL::ZZ& q, const FactorControl& control) {
   std::lock_guard<std::mutex> guard(lock_);
   if (!tried_ || q_ != q) {
     q_ = q;
-    tried_ = true;
-    found_ = FactorValue(q, factors_, FactorEffort::kThorough);
+    found_ = FactorValue(q, factors_, FactorEffort::kThorough, control);
+    tried_ = found_ || control.stop == nullptr || !control.stop->load();
   }
   return found_ ? &factors_ : nullptr;
 }
 
 const Factorization* RootFactors(const SearchSetup& setup) {
   if (setup.rootFactored) return &setup.rootFactors;
-  return setup.root ? setup.root->Of(setup.q) : nullptr;
+  return setup.root ? setup.root->Of(setup.q, setup.rootControl) : nullptr;
 }

@@ -21,8 +21,9 @@
 // one problem: the caller creates it and hands it to each n's setup.
 class RootFactoring {
  public:
-  // The factorisation of q, null when it could not be found.
-  const Factorization* Of(const NTL::ZZ& q);
+  // The factorisation of q, null when it could not be found; a factoring
+  // that `control` stopped is not kept, so the next need tries again.
+  const Factorization* Of(const NTL::ZZ& q, const FactorControl& control);
 
  private:
   std::mutex lock_;
@@ -56,6 +57,9 @@ struct SearchSetup {
   // rootFactored); otherwise `root` finds it on first need.
   Factorization rootFactors;
   std::shared_ptr<RootFactoring> root;
+  // How the thorough factoring of q is stopped and shown: the pool of the
+  // search sets these to its own stop and its flag of a long factoring.
+  FactorControl rootControl;
 
   int n = 0;
   int type = 2;    // 1: unknowns may be equal; 2: all different
