@@ -356,7 +356,7 @@ std::atomic<bool> sawFactoring{false};
 std::chrono::steady_clock::time_point stopAt;
 bool StopAfterASecond() {
   const Enumeration* search = factoringSearch.load();
-  if (search != nullptr && search->FactoringQ()) sawFactoring = true;
+  if (search != nullptr && search->Holdup() == SolutionSource::Hold::kFactoringQ) sawFactoring = true;
   return std::chrono::steady_clock::now() >= stopAt;
 }
 

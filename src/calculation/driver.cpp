@@ -197,7 +197,9 @@ void WriteStatusFigures(std::string& text) {
   AppendStatusNumber(text, s.unknownCount);
   static ZZ firstUnknown;
   const SolutionSource* search = activeSearch != nullptr ? activeSearch->get() : nullptr;
-  if (search != nullptr && search->FactoringQ()) text += "  factoring Q";
+  const SolutionSource::Hold hold = search != nullptr ? search->Holdup() : SolutionSource::Hold::kNone;
+  if (hold == SolutionSource::Hold::kFactoringQ) text += "  factoring Q";
+  if (hold == SolutionSource::Hold::kQUnfactored) text += "  Q not factored: values tried one by one";
   if (search != nullptr && search->FirstUnknown(firstUnknown)) {
     text += "  x1 = ";
     AppendStatusNumber(text, firstUnknown);

@@ -133,6 +133,12 @@ void Enumeration::Stop() {
   position_ = 0;
 }
 
+SolutionSource::Hold Enumeration::Holdup() const {
+  if (pool_.Factoring()) return Hold::kFactoringQ;
+  if (setup_.root && setup_.root->Failed()) return Hold::kQUnfactored;
+  return Hold::kNone;
+}
+
 bool Enumeration::FirstUnknown(NTL::ZZ& value) const {
   const u64 first = pool_.FirstUnknown();
   if (first == 0) return false;

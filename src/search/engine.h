@@ -47,8 +47,10 @@ class SolutionSource {
   virtual void Stop() = 0;
   // x1 where the search stands, for a display: false when it has none.
   virtual bool FirstUnknown(NTL::ZZ& value) const = 0;
-  // The search waits for the factoring of q, which may take long.
-  virtual bool FactoringQ() const = 0;
+  // What slows the search down, for a display: the factoring of q under way,
+  // or q beyond the factoring's reach (values then tried one by one).
+  enum class Hold { kNone, kFactoringQ, kQUnfactored };
+  virtual Hold Holdup() const = 0;
 };
 
 // A piece of one n's search: the solutions under the prefix x[1..level], or
@@ -84,7 +86,7 @@ class Enumeration final : public SolutionSource {
   void SendRuns(std::uint64_t limit) override { pool_.SendRuns(limit); }
   void Stop() override;
   bool FirstUnknown(NTL::ZZ& value) const override;
-  bool FactoringQ() const override { return pool_.Factoring(); }
+  Hold Holdup() const override;
 
  private:
   void Begin(const Task& task);

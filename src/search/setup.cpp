@@ -62,6 +62,7 @@ const Factorization* RootFactoring::Of(const NTL::ZZ& q, const FactorControl& co
     q_ = q;
     found_ = FactorValue(q, factors_, FactorEffort::kThorough, control);
     tried_ = found_ || control.stop == nullptr || !control.stop->load();
+    failed_ = tried_ && !found_;
   }
   return found_ ? &factors_ : nullptr;
 }

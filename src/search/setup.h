@@ -8,6 +8,7 @@
 
 #include <NTL/ZZ.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,8 +25,12 @@ class RootFactoring {
   // The factorisation of q, null when it could not be found; a factoring
   // that `control` stopped is not kept, so the next need tries again.
   const Factorization* Of(const NTL::ZZ& q, const FactorControl& control);
+  // q was tried and could not be factored: the search scans values one by one
+  // where it would have walked divisors. A hint, from any thread.
+  bool Failed() const { return failed_.load(std::memory_order_relaxed); }
 
  private:
+  std::atomic<bool> failed_{false};
   std::mutex lock_;
   bool tried_ = false;
   bool found_ = false;

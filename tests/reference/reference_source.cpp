@@ -56,7 +56,7 @@ class ReferenceSource final : public SolutionSource {
   void SendRuns(std::uint64_t /*limit*/) override {}
   void Stop() override { search.level = -1; }
   bool FirstUnknown(NTL::ZZ& /*value*/) const override { return false; }
-  bool FactoringQ() const override { return false; }
+  Hold Holdup() const override { return Hold::kNone; }
 
  private:
   CurrentSolution solution_;
