@@ -20,33 +20,12 @@
 #include "search/walk.h"
 #include "search/zz_words.h"
 #include "support/exhaustive.h"
+#include "support/search_problems.h"
 #include "support/small_random.h"
 
 namespace {
 
 using NTL::ZZ;
-
-// P/Q, type, parity, N and M in force (0: none), n.
-struct Case {
-  long p, q;
-  int type, parity;
-  long minFirst, maxLast;
-  int n;
-};
-
-SearchSetup SetupOf(const Case& c) {
-  SearchSetup setup;
-  setup.p = c.p;
-  setup.q = c.q;
-  setup.type = c.type;
-  setup.parity = c.parity;
-  setup.step = c.parity == 0 ? 1 : 2;
-  setup.minFirst = c.minFirst != 0 ? c.minFirst : (c.parity == 2 ? 2 : 1);
-  setup.maxLast = c.maxLast;
-  setup.n = c.n;
-  CompleteSetup(setup);
-  return setup;
-}
 
 EngineOptions Threads(int threads) {
   EngineOptions options;
@@ -76,7 +55,7 @@ std::string AllOf(SolutionSource& source) {
 
 // Problems of a few thousand solutions at most, with completions from level
 // bounds, cuts by N and M, parities and both types.
-const Case kCases[] = {
+const SearchCase kCases[] = {
     {1, 1, 2, 0, 0, 0, 6},    {1, 1, 1, 0, 0, 0, 6},     {2, 3, 2, 1, 0, 0, 6}, {3, 7, 2, 0, 0, 0, 5},
     {4, 17, 2, 0, 0, 100, 5}, {3, 7, 1, 0, 0, 10000, 5}, {1, 1, 2, 2, 0, 0, 6}, {43, 56, 2, 0, 3, 0, 5},
 };
@@ -84,7 +63,7 @@ const Case kCases[] = {
 // The pieces of a tree at any depth, enumerated one after another, give the
 // whole tree's solutions in the same order, on any number of threads.
 TEST(Engine, PiecesInWalkOrderMakeTheWholeSearch) {
-  for (const Case& c : kCases) {
+  for (const SearchCase& c : kCases) {
     const SearchSetup setup = SetupOf(c);
     Enumeration whole(setup, Threads(1));
     const std::string expected = AllOf(whole);
@@ -148,13 +127,9 @@ class ForcedSplits final : public WalkOutput {
 };
 
 TEST(Walk, SplitsForcedAtChosenPollsKeepTheOrder) {
-  for (const Case& c : kCases) {
+  for (const SearchCase& c : kCases) {
     const SearchSetup setup = SetupOf(c);
-    Task root;
-    root.remainder.a = setup.p;
-    root.remainder.b = setup.q;
-    root.remainder.factored = setup.rootFactored;
-    root.remainder.factors = setup.rootFactors;
+    const Task root = RootTask(setup);
     const std::string unsplit = ForcedSplits(setup, 1 << 30).Run(root);
     for (int every : {1, 2, 3, 7, 40}) {
       EXPECT_EQ(ForcedSplits(setup, every).Run(root), unsplit)

@@ -19,6 +19,7 @@
 #include "search/words/pair_solver.h"
 #include "search/words/words.h"
 #include "search/zz_words.h"
+#include "support/search_problems.h"
 #include "support/small_random.h"
 
 namespace {
@@ -447,28 +448,18 @@ class GreedySplitter final : public WalkOutput {
 // 12, under a root of two children).
 TEST(Walk, GreedySplittingEndsAndKeepsEverySolution) {
   struct Case {
-    int p, q, type, parity, n;
+    SearchCase problem;
     long long solutions;
   };
-  const Case cases[] = {{1, 1, 2, 2, 4, 1}, {1, 1, 2, 0, 6, 2320}, {1, 1, 1, 0, 6, 3462}, {2, 3, 2, 1, 6, 185}};
+  const Case cases[] = {{{1, 1, 2, 2, 0, 0, 4}, 1},
+                        {{1, 1, 2, 0, 0, 0, 6}, 2320},
+                        {{1, 1, 1, 0, 0, 0, 6}, 3462},
+                        {{2, 3, 2, 1, 0, 0, 6}, 185}};
   for (const Case& c : cases) {
-    SearchSetup setup;
-    setup.p = c.p;
-    setup.q = c.q;
-    setup.type = c.type;
-    setup.parity = c.parity;
-    setup.step = c.parity == 0 ? 1 : 2;
-    setup.minFirst = c.parity == 2 ? 2 : 1;
-    setup.maxLast = 0;
-    setup.n = c.n;
-    CompleteSetup(setup);
-    Task root;
-    root.remainder.a = setup.p;
-    root.remainder.b = setup.q;
-    root.remainder.factored = setup.rootFactored;
-    root.remainder.factors = setup.rootFactors;
+    const SearchSetup setup = SetupOf(c.problem);
     GreedySplitter splitter;
-    EXPECT_EQ(splitter.CountAll(setup, root), c.solutions) << c.p << "/" << c.q << ", n = " << c.n;
+    EXPECT_EQ(splitter.CountAll(setup, RootTask(setup)), c.solutions)
+        << c.problem.p << "/" << c.problem.q << ", n = " << c.problem.n;
   }
 }
 
