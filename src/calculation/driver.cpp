@@ -179,18 +179,12 @@ void SettleUnknownCount() {
 }
 
 // The figures of the status line: n, the x1 being tried and the solutions so far.
-void WriteStatusFigures(std::string& text) {
+void WriteStatusFigures(StatusFields& fields) {
   const CalculationState& s = state;
-  text += "n = ";
-  AppendStatusNumber(text, s.unknownCount);
+  fields.push_back({kStatusEssential, "n = " + StatusNumber(s.unknownCount)});
   static ZZ firstUnknown;
-  if (CurrentFirstUnknown(firstUnknown)) {
-    text += "  x1 = ";
-    AppendStatusNumber(text, firstUnknown);
-  }
-  text += "  ";
-  AppendStatusNumber(text, s.solutionCount);
-  text += " solutions";
+  if (CurrentFirstUnknown(firstUnknown)) fields.push_back({kStatusDetail, "x1 = " + StatusNumber(firstUnknown)});
+  fields.push_back({kStatusProgress, StatusNumber(s.solutionCount) + " solutions"});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "dialogue/answer_reader.h"
 #include "dialogue/catalog.h"
 #include "dialogue/console.h"
+#include "dialogue/status_line.h"
 #include "dialogue/terminal.h"
 
 int language = 0;
@@ -21,6 +22,14 @@ const char* const kLanguageMenu =
 namespace {
 
 const std::string kHyphens(144, '-');
+
+// At a terminal: the time of the calculation on standard error, after all its
+// output, and what it had counted when a Ctrl-C stopped it.
+void ReportCalculationEnd() {
+  if (!StatusLineEnabled()) return;
+  FlushOutput();
+  EndStatusLine(StopRequested());
+}
 
 }  // namespace
 
@@ -50,6 +59,7 @@ void RunProgram() {
   newCalculation = 1;
   while (newCalculation == 1) {
     RunCalculation();
+    ReportCalculationEnd();
     WriteText(kHyphens);
     EndLine();
     EndLine();

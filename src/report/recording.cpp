@@ -114,7 +114,7 @@ void RecordSolutionWith(const SolutionAccess& access) {
 
   if (pageSign > 0 && s.pageCounter == pageLimit) {
     SetPrompt(Message(MsgPagePrompt));
-    ReadAnswer(AnswerSigned, promptBuffer);
+    ReadAnswer(AnswerSigned, promptBuffer, "-1");  // Ctrl-C stops the listing as -1 does
     s.pageSize = inputValue;
     pageSign = NTL::sign(s.pageSize);
     pageLimit = CountOf(s.pageSize);
