@@ -17,11 +17,12 @@ namespace {
 
 constexpr int kKilledByInterrupt = 128 + SIGINT;
 
-// The status line is drawn from the start of the line, erasing the rest of it,
-// and erased by going back to the start and erasing the line.
-const std::string kStatusStart = "\rn = ";
-const std::string kEraseToEnd = "\x1b[K";
-const std::string kErase = "\r\x1b[K";
+// The status line is drawn from the start of the line with autowrap off,
+// erasing the rest of it, and erased by going back to the start and erasing
+// the line; autowrap is on again after both.
+const std::string kStatusStart = "\x1b[?7l\rn = ";
+const std::string kEraseToEnd = "\x1b[K\x1b[?7h";
+const std::string kErase = "\r\x1b[K\x1b[?7h";
 
 // Keys as a terminal of the test's type sends them.
 const std::string kLeft = "\x1b[D";
@@ -111,7 +112,7 @@ std::size_t Count(const std::string& text, const std::string& part) {
 // once by another drawing or by its erasure: nothing else is ever written while
 // it is on the screen. Returns the position after the last erasure.
 std::size_t ExpectStatusAlwaysErased(const std::string& screen) {
-  const std::regex drawing("\rn = [0-9]+  x1 = [0-9]+  [0-9][0-9 ]* solutions  [0-9]+:[0-5][0-9]");
+  const std::regex drawing("\x1b\\[\\?7l\rn = [0-9]+  x1 = [0-9]+  [0-9][0-9 ]* solutions  [0-9]+:[0-5][0-9]");
   std::size_t after = 0;
   for (std::size_t at = screen.find(kStatusStart); at != std::string::npos; at = screen.find(kStatusStart, at + 1)) {
     const std::size_t end = screen.find(kEraseToEnd, at);

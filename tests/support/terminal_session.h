@@ -57,6 +57,8 @@ class TerminalSession {
   // Waits until the terminal shows `text` after what earlier waits found, and
   // moves past it; false after `seconds`.
   bool WaitFor(const std::string& text, double seconds = kPatience);
+  // The next waits look only at what the terminal receives from now on.
+  void SkipSeen() { seenOnScreen_ = screen_.size(); }
   // The same on standard output, when it is a pipe.
   bool WaitForOutput(const std::string& text, double seconds = kPatience);
   // Waits for the prompt that ends with `promptEnd`, then types `answer` and Enter.
