@@ -218,6 +218,8 @@ TEST(Terminal, AnswersAreEditedAndRecalled) {
   ASSERT_TRUE(Play(terminal, kOpening));
   ASSERT_TRUE(terminal.Answer("Value of P?", "43" + kLeft + kBackspace + kRight));  // 3
   ASSERT_TRUE(terminal.Answer("Value of Q?", "x" + kKillLine + "7"));
+  // Refused, and the same answer as the one before: recalled once only.
+  ASSERT_TRUE(terminal.Answer("impose constraints", "7"));
   // Up three times: 7, 3, then the 0 given to the explanations question.
   ASSERT_TRUE(terminal.Answer("impose constraints", kUp + kUp + kUp));
   ASSERT_TRUE(terminal.Answer("every K solutions]?", "0"));
@@ -225,10 +227,9 @@ TEST(Terminal, AnswersAreEditedAndRecalled) {
   ASSERT_TRUE(terminal.WaitFor("admits 6 solution(s)"));
   ASSERT_TRUE(Play(terminal, kEnd));
   EXPECT_EQ(terminal.WaitForEnd(), 1);
-  // Each edited answer was taken at once: no question was asked twice.
-  for (const char* prompt : {"Value of P?", "Value of Q?", "impose constraints"}) {
-    EXPECT_EQ(Count(terminal.Screen(), prompt), 1u) << prompt;
-  }
+  // Each edited answer was taken at once: no question was asked twice but the refused one.
+  for (const char* prompt : {"Value of P?", "Value of Q?"}) EXPECT_EQ(Count(terminal.Screen(), prompt), 1u) << prompt;
+  EXPECT_EQ(Count(terminal.Screen(), "impose constraints"), 2u);
   EXPECT_TRUE(terminal.ModesAsBefore());
 }
 

@@ -215,6 +215,9 @@ TEST(Terminal, CtrlZAndFgDuringASearchAndAtAPrompt) {
     terminal.Type(kInterrupt);
     ASSERT_TRUE(terminal.WaitFor("stopped  n = "));  // what was counted, on standard error
     ASSERT_TRUE(terminal.WaitFor("New calculation?"));
+    ASSERT_TRUE(terminal.WaitUntilReading());
+    EXPECT_EQ(terminal.Screen().find("New calculation?", stoppedAt), terminal.Screen().rfind("New calculation?"))
+        << "the question after the search was shown twice";
   }
   {
     SCOPED_TRACE("at a prompt, with an answer begun");

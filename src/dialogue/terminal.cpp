@@ -463,6 +463,10 @@ void EnterPrompt() {
     if (tcgetattr(0, &editingModes) == 0) modesInForce = kEditingModes;
   }
 #endif
+  // The prompt is about to be written whole: a resume or a resize while the
+  // program computed needs nothing more.
+  resumed = 0;
+  resized = 0;
   atPrompt = 1;
 }
 
