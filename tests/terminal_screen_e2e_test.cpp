@@ -34,25 +34,11 @@ struct Question {
 // pages, then 1/1 without constraints, where 1 may be excluded.
 const std::vector<Question> kWholeDialogue = {
     {kMessageCount, ""},  // the language, filled in by the test
-    {MsgAskExplanations, "0"},
-    {MsgAskP, "3"},
-    {MsgAskQ, "7"},
-    {MsgAskConstraints, "1"},
-    {MsgAskType, "2"},
-    {MsgAskParity, "0"},
-    {MsgAskMinFirst, "0"},
-    {MsgAskMaxLast, "0"},
-    {MsgAskMinCount, "0"},
-    {MsgAskMaxCount, "0"},
-    {MsgPagePrompt, "2"},
-    {MsgPagePrompt, "0"},
-    {MsgAskAgain, "1"},
-    {MsgAskP, "1"},
-    {MsgAskQ, "1"},
-    {MsgAskConstraints, "0"},
-    {MsgAskExcludeOne, "1"},
-    {MsgPagePrompt, "0"},
-    {MsgAskAgain, "0"},
+    {MsgAskExplanations, "0"}, {MsgAskP, "3"},        {MsgAskQ, "7"},        {MsgAskConstraints, "1"},
+    {MsgAskType, "2"},         {MsgAskParity, "0"},   {MsgAskMinFirst, "0"}, {MsgAskMaxLast, "0"},
+    {MsgAskMinCount, "0"},     {MsgAskMaxCount, "0"}, {MsgPagePrompt, "2"},  {MsgPagePrompt, "0"},
+    {MsgAskAgain, "1"},        {MsgAskP, "1"},        {MsgAskQ, "1"},        {MsgAskConstraints, "0"},
+    {MsgAskExcludeOne, "1"},   {MsgPagePrompt, "0"},  {MsgAskAgain, "0"},
 };
 
 std::string PromptText(int language, MessageId prompt) {
@@ -100,8 +86,8 @@ TEST_P(QuestionsIntact, AtEveryWidth) {
   const int language = GetParam();
   std::vector<Question> questions = kWholeDialogue;
   questions[0].answer = std::to_string(language);
-  for (const unsigned short columns : {static_cast<unsigned short>(40), static_cast<unsigned short>(80),
-                                       static_cast<unsigned short>(120)}) {
+  for (const unsigned short columns :
+       {static_cast<unsigned short>(40), static_cast<unsigned short>(80), static_cast<unsigned short>(120)}) {
     SCOPED_TRACE("width " + std::to_string(columns));
     // Standard error on a pipe: the screen holds the dialogue alone.
     TerminalSession terminal({true, true, false}, "", {columns, kTallScreen, false});
@@ -143,10 +129,14 @@ const std::vector<Step> kOpening = {{"Your choice ?", "2"}, {"Display explanatio
 
 // 1 as a sum of different unit fractions of at most 1/12: minutes of search
 // before a first solution, so that nothing is printed and the status line shows.
-const std::vector<Step> kSilentSearch = {{"Value of P?", "1"},         {"Value of Q?", "1"},
-                                         {"impose constraints", "1"},  {"Type of equation", "2"},
-                                         {"Parity of the unknowns", "0"}, {"Lower bound for x1", "12"},
-                                         {"Upper bound for xn", "0"},  {"Lower bound for n", "0"},
+const std::vector<Step> kSilentSearch = {{"Value of P?", "1"},
+                                         {"Value of Q?", "1"},
+                                         {"impose constraints", "1"},
+                                         {"Type of equation", "2"},
+                                         {"Parity of the unknowns", "0"},
+                                         {"Lower bound for x1", "12"},
+                                         {"Upper bound for xn", "0"},
+                                         {"Lower bound for n", "0"},
                                          {"Upper bound for n", "0"}};
 
 const std::vector<Step> kThreeSevenths = {
@@ -159,8 +149,7 @@ const std::string kDrawEnd = "\x1b[K\x1b[?7h";
 // The texts of the drawings of the status line from `from` on.
 std::vector<std::string> Drawings(const std::string& screen, std::size_t from = 0) {
   std::vector<std::string> drawings;
-  for (std::size_t at = screen.find(kDrawStart, from); at != std::string::npos;
-       at = screen.find(kDrawStart, at + 1)) {
+  for (std::size_t at = screen.find(kDrawStart, from); at != std::string::npos; at = screen.find(kDrawStart, at + 1)) {
     const std::size_t start = at + kDrawStart.size();
     const std::size_t end = screen.find(kDrawEnd, start);
     if (end == std::string::npos) break;

@@ -189,9 +189,8 @@ std::string FitStatusFields(StatusFields fields, std::size_t width) {
   for (const StatusField& field : fields) length += field.text.size() + separator;
   while (!fields.empty() && length - separator > width) {
     // The rightmost of the lowest priority.
-    auto dropped = std::min_element(fields.rbegin(), fields.rend(), [](const StatusField& a, const StatusField& b) {
-      return a.priority < b.priority;
-    });
+    auto dropped = std::min_element(fields.rbegin(), fields.rend(),
+                                    [](const StatusField& a, const StatusField& b) { return a.priority < b.priority; });
     length -= dropped->text.size() + separator;
     fields.erase(std::next(dropped).base());
   }

@@ -68,9 +68,9 @@ enum Modes : int { kFoundModes, kComputingModes, kEditingModes };
 volatile std::sig_atomic_t modesInForce = kFoundModes;
 
 // Set by the signal handlers for the prompt's read to act on.
-volatile std::sig_atomic_t resumed = 0;       // continued after a stop: show the prompt again
-volatile std::sig_atomic_t resized = 0;       // the window changed its size
-volatile std::sig_atomic_t interrupted = 0;   // Ctrl-C at a prompt that takes it as an answer
+volatile std::sig_atomic_t resumed = 0;        // continued after a stop: show the prompt again
+volatile std::sig_atomic_t resized = 0;        // the window changed its size
+volatile std::sig_atomic_t interrupted = 0;    // Ctrl-C at a prompt that takes it as an answer
 volatile std::sig_atomic_t interruptible = 0;  // interruptAnswer is set
 const char* interruptAnswer = nullptr;
 

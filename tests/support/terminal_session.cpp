@@ -109,7 +109,7 @@ TerminalSession::TerminalSession(TerminalStreams streams, const std::string& pip
     const int in = streams.input ? slave_ : input[0];
     const int out = streams.output ? slave_ : output[1];
     const int err = streams.errors ? slave_ : errors[1];
-    const std::vector<int> toClose = {master_,   slave_,    input[0],  input[1], output[0],
+    const std::vector<int> toClose = {master_,   slave_,    input[0],  input[1],  output[0],
                                       output[1], errors[0], errors[1], report[0], report[1]};
     if (setup.jobControl) RunAsJob(slave_, report[1], in, out, err, toClose);
     StartProgram(in, out, err, toClose);

@@ -37,8 +37,7 @@ class TerminalSession {
   static constexpr double kPatience = 60;
 
   // `pipedInput` is the whole of standard input when it is not on the terminal.
-  explicit TerminalSession(TerminalStreams streams = {}, const std::string& pipedInput = "",
-                           TerminalSetup setup = {});
+  explicit TerminalSession(TerminalStreams streams = {}, const std::string& pipedInput = "", TerminalSetup setup = {});
   ~TerminalSession();  // kills the program if it still runs
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;
@@ -86,7 +85,7 @@ class TerminalSession {
   int slave_ = -1;
   int outputPipe_ = -1;
   int errorsPipe_ = -1;
-  pid_t child_ = -1;    // the program, or the shell of its job
+  pid_t child_ = -1;  // the program, or the shell of its job
   pid_t program_ = -1;
   int status_ = -1;
   std::size_t seenOnScreen_ = 0;  // where the next waits start looking
