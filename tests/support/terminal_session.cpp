@@ -165,7 +165,7 @@ bool TerminalSession::WaitUntilReading(double seconds) {
   for (;;) {
     while (Pump(0)) {
     }
-    if (ProcFile("wchan").find("poll") != std::string::npos) {
+    if (Sleeping() && ProcFile("wchan").find("poll") != std::string::npos && Sleeping()) {
       // Whatever it wrote before it began to wait.
       while (Pump(0.02)) {
       }
@@ -176,13 +176,17 @@ bool TerminalSession::WaitUntilReading(double seconds) {
   }
 }
 
+char TerminalSession::State() const {
+  const std::string line = ProcFile("stat");
+  // pid (name) state ...: the state follows the name's closing parenthesis.
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line[close + 2] : '?';
+}
+
 bool TerminalSession::WaitUntilStopped(double seconds) {
   const Clock::time_point deadline = After(seconds);
   for (;;) {
-    const std::string line = ProcFile("stat");
-    // pid (name) state ...: the state follows the name's closing parenthesis.
-    const std::size_t close = line.rfind(')');
-    if (close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'T') return true;
+    if (State() == 'T') return true;
     if (SecondsUntil(deadline) <= 0) return false;
     Pump(0.02);
   }

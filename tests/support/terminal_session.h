@@ -80,6 +80,10 @@ class TerminalSession {
   bool Pump(double seconds);
   bool WaitIn(const std::string& stream, std::size_t& from, const std::string& text, double seconds);
   std::string ProcFile(const char* name) const;  // the first line of /proc/<program>/<name>
+  // The program's state as /proc tells it: S sleeping, T stopped...; a thread
+  // just woken from a wait is R while its wchan may still name the wait.
+  char State() const;
+  bool Sleeping() const { return State() == 'S'; }
 
   int master_ = -1;
   int slave_ = -1;
