@@ -53,12 +53,21 @@ std::string PromptEnd(const std::string& prompt) {
   return prompt.substr(start, end - start + 1);
 }
 
+// Types `answer` and Enter once the program waits for it, and waits until the
+// line is taken (the line editor's newline): what comes next on the screen is
+// the program's answer to it, not a piece of the question redrawn.
+bool TypeAnswer(TerminalSession& terminal, const std::string& answer) {
+  if (!terminal.WaitUntilReading()) return false;
+  terminal.SkipSeen();
+  terminal.Type(answer + "\r");
+  return terminal.WaitFor("\n");
+}
+
 // Plays the dialogue at a terminal, each answer typed once the program waits for it.
 bool PlayAtTerminal(TerminalSession& terminal, int language, const std::vector<Question>& questions) {
   for (const Question& question : questions) {
     if (!terminal.WaitFor(PromptEnd(PromptText(language, question.prompt)))) return false;
-    if (!terminal.WaitUntilReading()) return false;
-    terminal.Type(question.answer + "\r");
+    if (!TypeAnswer(terminal, question.answer)) return false;
   }
   return true;
 }
@@ -119,8 +128,7 @@ struct Step {
 
 bool Play(TerminalSession& terminal, const std::vector<Step>& steps) {
   for (const Step& step : steps) {
-    if (!terminal.WaitFor(step.prompt) || !terminal.WaitUntilReading()) return false;
-    terminal.Type(step.answer + "\r");
+    if (!terminal.WaitFor(step.prompt) || !TypeAnswer(terminal, step.answer)) return false;
   }
   return true;
 }
@@ -221,8 +229,7 @@ TEST(Terminal, CtrlZAndFgDuringASearchAndAtAPrompt) {
     terminal.Signal(SIGCONT);
     // The question again, with the answer as far as it was typed; Enter ends it.
     ASSERT_TRUE(terminal.WaitFor("New calculation?"));
-    ASSERT_TRUE(terminal.WaitUntilReading());
-    terminal.Type("\r");
+    ASSERT_TRUE(TypeAnswer(terminal, ""));
   }
   ASSERT_TRUE(Play(terminal, kThreeSevenths));
   ASSERT_TRUE(terminal.WaitFor("admits 6 solution(s)"));
@@ -251,8 +258,7 @@ TEST(Terminal, CtrlCAtThePagingQuestionStopsTheListing) {
   EXPECT_EQ(terminal.Screen().find("solution(s)"), std::string::npos) << "a summary after Ctrl-C";
   EXPECT_EQ(terminal.Screen().find("2  :"), std::string::npos) << "the listing went on";
   // The program goes on: the next calculation, then the end.
-  ASSERT_TRUE(terminal.WaitUntilReading());
-  terminal.Type("1\r");
+  ASSERT_TRUE(TypeAnswer(terminal, "1"));
   ASSERT_TRUE(Play(terminal, kThreeSevenths));
   ASSERT_TRUE(terminal.WaitFor("admits 6 solution(s)"));
   ASSERT_TRUE(Play(terminal, {{"New calculation?", "0"}}));
