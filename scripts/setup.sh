@@ -5,7 +5,8 @@
 #   setup.sh [--dry-run] [GROUP...]
 #
 # run (always): building and running the program. test: the test suite (both
-# builds, the memory check, the manual page and package checks). package: the
+# builds, the memory check, the manual page and package checks, lintian, and
+# the terminal emulator that renders the program's screens). package: the
 # Debian package. lint: `make lint`. windows: the Windows cross-build of
 # scripts/windows/ (mingw-w64 g++ of the posix thread model, wine64, m4, and
 # dpkg-dev for Debian's sources), installed without their recommended packages
@@ -29,6 +30,8 @@ test           valgrind         valgrind
 test           groff-base       groff
 test,package   dpkg-dev         dpkg-shlibdeps
 test,package   file             file
+test           lintian          lintian
+test           python3-pyte     /usr/lib/python3/dist-packages/pyte/__init__.py
 lint           clang-format     clang-format
 lint           clang-tidy       clang-tidy
 lint           cppcheck         cppcheck

@@ -1,4 +1,4 @@
-// The command line end to end: --version and --help answer and exit with
+// The command line end to end: --version and --help (or -h) answer and exit with
 // status 0 without reading standard input; any other argument leaves the
 // dialogue exactly as it is without arguments.
 #include <gtest/gtest.h>
@@ -41,16 +41,18 @@ TEST(CommandLine, VersionNamesTheProgramAndTheLibraries) {
 }
 
 TEST(CommandLine, HelpSaysWhatTheProgramDoesAndWhereTheManualIs) {
-  ProgramRun run = RunWith({"--help"});
-  EXPECT_TRUE(StartsWith(run.output, "Usage: egyptian [--help | --version]\n")) << run.output;
-  for (const char* part : {"Egyptian-fraction expansions of minimal length", "standard input", "man egyptian\n"})
-    EXPECT_NE(run.output.find(part), std::string::npos) << part;
-  EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.exitStatus, 0);
+  for (const char* argument : {"--help", "-h"}) {
+    ProgramRun run = RunWith({argument});
+    EXPECT_TRUE(StartsWith(run.output, "Usage: egyptian [-h | --help | --version]\n")) << run.output;
+    for (const char* part : {"Egyptian-fraction expansions of minimal length", "standard input", "man egyptian\n"})
+      EXPECT_NE(run.output.find(part), std::string::npos) << argument << ": " << part;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.exitStatus, 0);
+  }
 }
 
 TEST(CommandLine, ATextThatCannotBeWrittenIsAFailure) {
-  for (const char* argument : {"--version", "--help"}) {
+  for (const char* argument : {"--version", "--help", "-h"}) {
     RunOptions options;
     options.arguments = {argument};
     options.outputClosed = true;
@@ -64,7 +66,7 @@ TEST(CommandLine, OtherArgumentsChangeNothing) {
   ASSERT_NE(plain.output.find(" admits 6 solution(s)."), std::string::npos);
   ASSERT_EQ(plain.exitStatus, 1);
   const std::vector<std::vector<std::string>> commandLines = {
-      {"foo"}, {"-h"}, {"-v"}, {"--Version"}, {"--version=1"}, {"--help "}, {""}, {"--"}, {"foo", "bar"}};
+      {"foo"}, {"-H"}, {"-v"}, {"--Version"}, {"--version=1"}, {"--help "}, {""}, {"--"}, {"foo", "bar"}};
   for (const auto& arguments : commandLines) {
     ProgramRun run = RunWith(arguments);
     EXPECT_EQ(run.output, plain.output) << arguments[0];

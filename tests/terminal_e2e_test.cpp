@@ -17,11 +17,12 @@ namespace {
 
 constexpr int kKilledByInterrupt = 128 + SIGINT;
 
-// The status line is drawn from the start of the line, erasing the rest of it,
-// and erased by going back to the start and erasing the line.
-const std::string kStatusStart = "\rn = ";
-const std::string kEraseToEnd = "\x1b[K";
-const std::string kErase = "\r\x1b[K";
+// The status line is drawn from the start of the line with autowrap off,
+// erasing the rest of it, and erased by going back to the start and erasing
+// the line; autowrap is on again after both.
+const std::string kStatusStart = "\x1b[?7l\rn = ";
+const std::string kEraseToEnd = "\x1b[K\x1b[?7h";
+const std::string kErase = "\r\x1b[K\x1b[?7h";
 
 // Keys as a terminal of the test's type sends them.
 const std::string kLeft = "\x1b[D";
@@ -111,7 +112,8 @@ std::size_t Count(const std::string& text, const std::string& part) {
 // once by another drawing or by its erasure: nothing else is ever written while
 // it is on the screen. Returns the position after the last erasure.
 std::size_t ExpectStatusAlwaysErased(const std::string& screen) {
-  const std::regex drawing("\rn = [0-9]+  x1 = [0-9]+  [0-9][0-9 ]* solutions  [0-9]+:[0-5][0-9]");
+  // x1 is left out while the search moves between parts of the tree.
+  const std::regex drawing("\x1b\\[\\?7l\rn = [0-9]+(  x1 = [0-9][0-9 ]*)?  [0-9][0-9 ]* solutions  [0-9]+:[0-5][0-9]");
   std::size_t after = 0;
   for (std::size_t at = screen.find(kStatusStart); at != std::string::npos; at = screen.find(kStatusStart, at + 1)) {
     const std::size_t end = screen.find(kEraseToEnd, at);
@@ -217,6 +219,8 @@ TEST(Terminal, AnswersAreEditedAndRecalled) {
   ASSERT_TRUE(Play(terminal, kOpening));
   ASSERT_TRUE(terminal.Answer("Value of P?", "43" + kLeft + kBackspace + kRight));  // 3
   ASSERT_TRUE(terminal.Answer("Value of Q?", "x" + kKillLine + "7"));
+  // Refused, and the same answer as the one before: recalled once only.
+  ASSERT_TRUE(terminal.Answer("impose constraints", "7"));
   // Up three times: 7, 3, then the 0 given to the explanations question.
   ASSERT_TRUE(terminal.Answer("impose constraints", kUp + kUp + kUp));
   ASSERT_TRUE(terminal.Answer("every K solutions]?", "0"));
@@ -224,10 +228,9 @@ TEST(Terminal, AnswersAreEditedAndRecalled) {
   ASSERT_TRUE(terminal.WaitFor("admits 6 solution(s)"));
   ASSERT_TRUE(Play(terminal, kEnd));
   EXPECT_EQ(terminal.WaitForEnd(), 1);
-  // Each edited answer was taken at once: no question was asked twice.
-  for (const char* prompt : {"Value of P?", "Value of Q?", "impose constraints"}) {
-    EXPECT_EQ(Count(terminal.Screen(), prompt), 1u) << prompt;
-  }
+  // Each edited answer was taken at once: no question was asked twice but the refused one.
+  for (const char* prompt : {"Value of P?", "Value of Q?"}) EXPECT_EQ(Count(terminal.Screen(), prompt), 1u) << prompt;
+  EXPECT_EQ(Count(terminal.Screen(), "impose constraints"), 2u);
   EXPECT_TRUE(terminal.ModesAsBefore());
 }
 

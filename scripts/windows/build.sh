@@ -10,7 +10,7 @@ cd "$(dirname "$0")/../.."
 . scripts/windows/wine-env.sh
 prefix="$WINDOWS_CACHE/prefix"
 
-cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release \
+cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=Release -DEGYPTIAN_WERROR=ON \
   -DEGYPTIAN_WITH_FLINT=OFF -DNTL_INCLUDE_DIR="$prefix/include" -DNTL_LIBRARY="$prefix/lib/libntl.a" \
   -DGMP_LIBRARY="$prefix/lib/libgmp.a" >/dev/null
 cmake --build build-windows -j2 --target egyptian egyptian_reference

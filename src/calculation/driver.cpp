@@ -191,22 +191,18 @@ void SettleUnknownCount() {
 }
 
 // The figures of the status line: n, the x1 being tried and the solutions so far.
-void WriteStatusFigures(std::string& text) {
+void WriteStatusFigures(StatusFields& fields) {
   const CalculationState& s = state;
-  text += "n = ";
-  AppendStatusNumber(text, s.unknownCount);
+  fields.push_back({kStatusEssential, "n = " + StatusNumber(s.unknownCount)});
   static ZZ firstUnknown;
   const SolutionSource* search = activeSearch != nullptr ? activeSearch->get() : nullptr;
   const SolutionSource::Hold hold = search != nullptr ? search->Holdup() : SolutionSource::Hold::kNone;
-  if (hold == SolutionSource::Hold::kFactoringQ) text += "  factoring Q";
-  if (hold == SolutionSource::Hold::kQUnfactored) text += "  Q not factored: values tried one by one";
+  if (hold == SolutionSource::Hold::kFactoringQ) fields.push_back({kStatusEssential, "factoring Q"});
+  if (hold == SolutionSource::Hold::kQUnfactored) fields.push_back({kStatusDetail, "Q not factored: values tried one by one"});
   if (search != nullptr && search->FirstUnknown(firstUnknown)) {
-    text += "  x1 = ";
-    AppendStatusNumber(text, firstUnknown);
+    fields.push_back({kStatusDetail, "x1 = " + StatusNumber(firstUnknown)});
   }
-  text += "  ";
-  AppendStatusNumber(text, s.solutionCount);
-  text += " solutions";
+  fields.push_back({kStatusProgress, StatusNumber(s.solutionCount) + " solutions"});
 }
 
 // The stride of the every-K mode (the paging answer -K, K > 1), 0 otherwise.

@@ -77,7 +77,7 @@ void ReadNonEmptyLine(const char* prompt) {
   inputLength = 0;
   while (inputLength == 0) {
     EnterPrompt();
-    WriteBytes(prompt, promptLength);
+    WriteBytes(prompt, PromptHeadLength(prompt, promptLength));
     FlushOutput();
     if (!ReadLine(prompt, inputLine)) {
       // Nothing more will come: asking again would print the prompt forever.
@@ -183,7 +183,9 @@ bool DigitValue(char c) {
   return false;
 }
 
-void ReadAnswer(int kind, const char* prompt) {
+namespace {
+
+void ReadValidAnswer(int kind, const char* prompt) {
   switch (kind) {
     case AnswerZeroOne:
     case AnswerOneTwo:
@@ -208,4 +210,12 @@ void ReadAnswer(int kind, const char* prompt) {
       }
     default: return;
   }
+}
+
+}  // namespace
+
+void ReadAnswer(int kind, const char* prompt, const char* interruptAnswer) {
+  SetInterruptAnswer(interruptAnswer);
+  ReadValidAnswer(kind, prompt);
+  SetInterruptAnswer(nullptr);
 }

@@ -50,7 +50,9 @@ bool DigitValue(char c);
 // Asks until a valid answer of `kind` is read; an unknown kind returns at once.
 // When standard input has nothing more to give, the reader ends the line and
 // calls endOfInput, which ends the program with status 1; a harness that runs
-// the reader on its own may put in a handler that leaves by an exception.
-void ReadAnswer(int kind, const char* prompt);
+// the reader on its own may put in a handler that leaves by an exception. At
+// a terminal, a Ctrl-C at the prompt reads as the line `interruptAnswer` when
+// there is one, and otherwise ends the program.
+void ReadAnswer(int kind, const char* prompt, const char* interruptAnswer = nullptr);
 
 extern void (*endOfInput)();

@@ -5,6 +5,9 @@
 #include "dialogue/status_line.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -41,7 +44,9 @@ void ClearStopRequest() { stopRequested.store(false, std::memory_order_relaxed);
 void PrepareTerminal() {}
 bool InputFromTerminal() { return false; }
 void EnterPrompt() {}
+std::size_t PromptHeadLength(const char* /*prompt*/, std::size_t length) { return length; }
 bool ReadTerminalLine(const char* /*prompt*/, std::string& /*line*/) { return false; }
+void SetInterruptAnswer(const char* /*answer*/) {}
 void RestoreTerminal() {}
 
 #else
@@ -50,10 +55,32 @@ namespace {
 
 bool inputFromTerminal = false;
 bool editing = false;
+bool outputToTerminal = false;
 bool computing = false;    // the computing modes are set, since the last line read
 termios foundModes{};      // as the terminal was found: at every prompt and on the way out
 termios computingModes{};  // see PrepareTerminal
+termios editingModes{};    // the line editor's, once it has set them
 volatile std::sig_atomic_t atPrompt = 0;
+
+// The modes that the program has set, which a resumed program sets again (the
+// shell gives the terminal its own modes while the program is suspended).
+enum Modes : int { kFoundModes, kComputingModes, kEditingModes };
+volatile std::sig_atomic_t modesInForce = kFoundModes;
+
+// Set by the signal handlers for the prompt's read to act on.
+volatile std::sig_atomic_t resumed = 0;        // continued after a stop: show the prompt again
+volatile std::sig_atomic_t resized = 0;        // the window changed its size
+volatile std::sig_atomic_t interrupted = 0;    // Ctrl-C at a prompt that takes it as an answer
+volatile std::sig_atomic_t interruptible = 0;  // interruptAnswer is set
+const char* interruptAnswer = nullptr;
+
+// The signal handlers wake the prompt's wait through this pipe (both ends
+// non-blocking): a handler may run on any of the program's threads.
+int wakePipe[2] = {-1, -1};
+
+// What ReadKey returns besides a byte.
+constexpr int kEndOfInput = -1;
+constexpr int kInterrupted = -2;
 
 // Keys typed or pasted at a prompt beyond the line it read: the next prompts
 // take them before the terminal.
@@ -71,6 +98,11 @@ std::int64_t MonotonicNs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+void Wake() {
+  const char byte = 0;
+  [[maybe_unused]] const ssize_t written = write(wakePipe[1], &byte, 1);  // a full pipe wakes anyway
+}
+
 void EndBySignal(int signal) {
   RestoreTerminal();
   std::signal(signal, SIG_DFL);
@@ -81,6 +113,11 @@ void OnInterrupt(int signal) {
   const std::int64_t now = MonotonicNs();
   const bool again = lastInterruptNs != 0 && now - lastInterruptNs < kSecondInterruptNs;
   lastInterruptNs = now;
+  if (atPrompt != 0 && interruptible != 0 && !again) {
+    interrupted = 1;
+    Wake();
+    return;
+  }
   if (atPrompt != 0 || again) {
     EndBySignal(signal);
     return;
@@ -99,9 +136,70 @@ void Catch(int signal, void (*handler)(int)) {
   sigaction(signal, &action, nullptr);
 }
 
+// The modes that the program had set, unless it now runs in the background,
+// where touching the terminal would stop it.
+void SetModesInForce() {
+  if (tcgetpgrp(0) != getpgrp()) return;
+  const termios* modes = modesInForce == kComputingModes ? &computingModes
+                         : modesInForce == kEditingModes ? &editingModes
+                                                         : &foundModes;
+  tcsetattr(0, TCSANOW, modes);
+}
+
+// Ctrl-Z: the terminal gets back the modes it was found in and the status line
+// goes, then the program stops as by default (unless the system discards the
+// stop: nobody could continue it). OnContinue takes over after `fg`.
+void OnSuspend(int signal) {
+  const int savedErrno = errno;
+  EraseStatusLine();
+  tcsetattr(0, TCSANOW, &foundModes);
+  std::signal(signal, SIG_DFL);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, signal);
+  std::raise(signal);                               // pending while the handler runs...
+  pthread_sigmask(SIG_UNBLOCK, &suspend, nullptr);  // ...and stops the program here until continued
+  Catch(signal, OnSuspend);
+  SetModesInForce();
+  errno = savedErrno;
+}
+
+// Continued (after Ctrl-Z or a SIGSTOP): the program's modes again; the status
+// line comes back at its next drawing, the prompt at once.
+void OnContinue(int /*signal*/) {
+  const int savedErrno = errno;
+  SetModesInForce();
+  resumed = 1;
+  Wake();
+  errno = savedErrno;
+}
+
+void OnResize(int /*signal*/) {
+  resized = 1;
+  Wake();
+}
+
 void CatchSignals() {
   Catch(SIGINT, OnInterrupt);
   for (int signal : {SIGTERM, SIGQUIT, SIGHUP}) Catch(signal, EndBySignal);
+  Catch(SIGTSTP, OnSuspend);
+  Catch(SIGCONT, OnContinue);
+  Catch(SIGWINCH, OnResize);
+}
+
+bool OpenWakePipe() {
+  if (pipe(wakePipe) != 0) return false;
+  for (int fd : wakePipe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  return true;
+}
+
+void DrainWakePipe() {
+  char buffer[64];
+  while (read(wakePipe[0], buffer, sizeof buffer) > 0) {
+  }
 }
 
 // The next key typed ahead, or -1 when none is left.
@@ -110,37 +208,99 @@ int TakeTypedAhead() {
   return static_cast<unsigned char>(typedAhead[typedAheadUsed++]);
 }
 
-// Appends what the terminal holds to `keys`, without waiting (computing modes only).
+// Whether standard input has something to read now (never waits).
+bool InputReady() {
+  pollfd input{0, POLLIN, 0};
+  return poll(&input, 1, 0) > 0;
+}
+
+// Appends what the terminal holds to `keys` without ever waiting, whatever
+// modes a suspended and resumed program finds.
 void TakeQueuedKeys(std::string& keys) {
   char buffer[4096];
-  ssize_t got;
-  while ((got = read(0, buffer, sizeof buffer)) > 0) keys.append(buffer, static_cast<std::size_t>(got));
+  ssize_t got = 1;
+  while (got > 0 && InputReady()) {
+    got = read(0, buffer, sizeof buffer);
+    if (got > 0) keys.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+void SetModes(Modes modes, const termios& values) {
+  if (tcsetattr(0, TCSANOW, &values) == 0) modesInForce = modes;
 }
 
 // Computing starts: what was typed ahead at the prompt moves out of the
 // terminal's queue, which from now on holds only keys pressed while computing.
 void LeavePrompt() {
   atPrompt = 0;
-  if (tcsetattr(0, TCSANOW, &computingModes) != 0) return;
+  HoldStatusClock(false);
+  SetModes(kComputingModes, computingModes);
+  if (modesInForce != kComputingModes) return;
   computing = true;
   typedAhead.erase(0, typedAheadUsed);
   typedAheadUsed = 0;
   TakeQueuedKeys(typedAhead);
 }
 
-// A line as the terminal's own line discipline edits it.
-bool ReadPlainLine(std::string& line) {
+// Writes to the terminal on standard output, outside the console's buffer
+// (which is empty at a prompt).
+void WriteToScreen(const char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(1, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+}
+
+// Waits at a prompt for the next byte of standard input; while it waits, a
+// resumed program calls `showAgain`, and a resize is passed to `resize`.
+int ReadKey(void (*showAgain)(), void (*resize)()) {
+  for (;;) {
+    if (interrupted != 0) {
+      interrupted = 0;
+      return kInterrupted;
+    }
+    if (resumed != 0) {
+      resumed = 0;
+      if (showAgain != nullptr) showAgain();
+    }
+    if (resized != 0) {
+      resized = 0;
+      if (resize != nullptr) resize();
+    }
+    pollfd watched[2] = {{0, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+    if (poll(watched, 2, -1) < 0) continue;  // a signal: its flag is seen above
+    if (watched[1].revents != 0) DrainWakePipe();
+    if (watched[0].revents == 0) continue;
+    unsigned char byte;
+    const ssize_t got = read(0, &byte, 1);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    return got == 1 ? byte : kEndOfInput;
+  }
+}
+
+// The prompt being read, for a resumed program to show it again.
+const char* currentPrompt = nullptr;
+
+// Without the line editor: the whole prompt again, when standard output is the terminal.
+void ShowPlainPromptAgain() {
+  if (!outputToTerminal || currentPrompt == nullptr) return;
+  WriteToScreen("\r\n", 2);
+  WriteToScreen(currentPrompt, std::strlen(currentPrompt));
+}
+
+// A line as the terminal's own line discipline edits it; kInterrupted when a
+// Ctrl-C ended it.
+int ReadPlainLine(std::string& line) {
   line.clear();
   for (;;) {
     int c = TakeTypedAhead();
-    if (c < 0) {
-      unsigned char byte;
-      const ssize_t got = read(0, &byte, 1);
-      if (got < 0 && errno == EINTR) continue;
-      if (got != 1) return !line.empty();  // a last line without its line end still counts
-      c = byte;
-    }
-    if (c == '\n') return true;
+    if (c < 0) c = ReadKey(ShowPlainPromptAgain, nullptr);
+    if (c == kInterrupted) return kInterrupted;
+    if (c == kEndOfInput) return line.empty() ? kEndOfInput : 1;  // a last line without its line end still counts
+    if (c == '\n') return 1;
     line.push_back(static_cast<char>(c));
   }
 }
@@ -150,6 +310,8 @@ bool ReadPlainLine(std::string& line) {
 // Earlier answers that the up arrow recalls: plenty for a session, bounded for a long one.
 constexpr int kHistoryLength = 1000;
 constexpr int kTabStop = 8;
+
+bool editInterrupted = false;  // the line being edited was ended by a Ctrl-C
 
 // Two columns for the wide characters of East Asian scripts (the Chinese
 // texts), one for the others.
@@ -170,7 +332,8 @@ char32_t CodePointAt(const unsigned char* p) {
 
 // The last line of `prompt` as a screen of `width` columns shows it, each tab
 // replaced by the blanks it moves over (up to its stop, and never beyond the
-// last column): readline counts the prompt's columns to place the cursor.
+// last column): the line editor writes this line itself, and counts its
+// columns to place the cursor and to wrap.
 std::string ScreenLine(const char* prompt, int width) {
   const char* lastLine = std::strrchr(prompt, '\n');
   const auto* p = reinterpret_cast<const unsigned char*>(lastLine == nullptr ? prompt : lastLine + 1);
@@ -191,19 +354,27 @@ std::string ScreenLine(const char* prompt, int width) {
   return shown;
 }
 
-// Readline's source of keys: what was typed ahead first, then the terminal.
-int NextKey(FILE* stream) {
-  const int key = TakeTypedAhead();
-  return key >= 0 ? key : rl_getc(stream);
+// A resumed program: the head of the prompt on a fresh row, then the line
+// editor's last line of it with the answer as far as it was typed.
+void ShowEditedPromptAgain() {
+  if (currentPrompt == nullptr) return;
+  WriteToScreen("\r\n", 2);
+  WriteToScreen(currentPrompt, PromptHeadLength(currentPrompt, std::strlen(currentPrompt)));
+  rl_forced_update_display();
 }
 
-// Readline defers its signals to its next read, so that a Ctrl-C coming just
-// before that read would wait for another key: at a prompt the program's own
-// handlers, which end it at once, take over again from readline's (readline
-// keeps Ctrl-Z and the window size, and puts ours back on its way out).
-int CatchSignalsAtPrompt() {
-  CatchSignals();
-  return 0;
+void ResizeEditor() { rl_resize_terminal(); }
+
+// Readline's source of keys: what was typed ahead first, then the terminal. A
+// Ctrl-C that the prompt takes as an answer ends the line as Enter would.
+int NextKey(FILE* /*stream*/) {
+  int key = TakeTypedAhead();
+  if (key < 0) key = ReadKey(ShowEditedPromptAgain, ResizeEditor);
+  if (key == kInterrupted) {
+    editInterrupted = true;
+    return '\n';
+  }
+  return key == kEndOfInput ? EOF : key;
 }
 
 void PrepareEditing() {
@@ -212,7 +383,9 @@ void PrepareEditing() {
   rl_readline_name = "egyptian";
   rl_getc_function = NextKey;
   rl_inhibit_completion = 1;  // Tab is a character like any other
-  rl_startup_hook = CatchSignalsAtPrompt;
+  // The program's own handlers act on the signals at every moment (ReadKey).
+  rl_catch_signals = 0;
+  rl_catch_sigwinch = 0;
   rl_initialize();
   // A pasted block of answers is taken line by line, as if typed.
   rl_variable_bind("enable-bracketed-paste", "off");
@@ -220,19 +393,28 @@ void PrepareEditing() {
   editing = true;
 }
 
-bool ReadEditedLine(const char* prompt, std::string& line) {
+// Keeps `line` for the up arrow, unless it repeats the answer before it.
+void Remember(const std::string& line) {
+  if (line.empty()) return;
+  const HIST_ENTRY* previous = history_length > 0 ? history_get(history_base + history_length - 1) : nullptr;
+  if (previous != nullptr && line == previous->line) return;
+  add_history(line.c_str());
+}
+
+int ReadEditedLine(const char* prompt, std::string& line) {
   rl_reset_screen_size();  // the window may have changed while the program computed
   int rows = 0;
   int columns = 0;
   rl_get_screen_size(&rows, &columns);
   const std::string shown = ScreenLine(prompt, columns);
-  rl_already_prompted = 1;  // the program has written the prompt itself
+  editInterrupted = false;
   char* edited = readline(shown.c_str());
-  if (edited == nullptr) return false;
+  if (edited == nullptr) return kEndOfInput;
   line = edited;
   std::free(edited);
-  if (!line.empty()) add_history(line.c_str());
-  return true;
+  if (editInterrupted) return kInterrupted;
+  Remember(line);
+  return 1;
 }
 
 #endif
@@ -240,8 +422,9 @@ bool ReadEditedLine(const char* prompt, std::string& line) {
 }  // namespace
 
 void PrepareTerminal() {
-  if (isatty(0) == 0 || tcgetattr(0, &foundModes) != 0) return;
+  if (isatty(0) == 0 || tcgetattr(0, &foundModes) != 0 || !OpenWakePipe()) return;
   inputFromTerminal = true;
+  outputToTerminal = isatty(1) != 0;
   // While computing: no echo, so that keys pressed do not mix with the output;
   // no lines, so that every key can be read at once and dropped; and no flush
   // of the output on Ctrl-C, which now only stops a calculation.
@@ -250,11 +433,12 @@ void PrepareTerminal() {
   computingModes.c_lflag |= static_cast<tcflag_t>(NOFLSH);
   computingModes.c_cc[VMIN] = 0;
   computingModes.c_cc[VTIME] = 0;
+  editingModes = foundModes;
   CatchSignals();
   std::atexit(RestoreTerminal);
   if (isatty(2) != 0) EnableStatusLine();
 #ifdef EGYPTIAN_HAVE_READLINE
-  if (isatty(1) != 0) PrepareEditing();
+  if (outputToTerminal) PrepareEditing();
 #endif
 }
 
@@ -262,31 +446,54 @@ bool InputFromTerminal() { return inputFromTerminal; }
 
 void EnterPrompt() {
   if (!inputFromTerminal) return;
+  HoldStatusClock(true);  // the time of a calculation leaves out its waits for an answer
   if (computing) {
     // Read and dropped rather than flushed: a Ctrl-C still on its way through
     // the terminal must still reach the program.
     std::string dropped;
     TakeQueuedKeys(dropped);
-    tcsetattr(0, TCSANOW, &foundModes);
+    SetModes(kFoundModes, foundModes);
     computing = false;
   }
 #ifdef EGYPTIAN_HAVE_READLINE
   // Keys typed as soon as the prompt shows reach the editor as they are, not
   // through the terminal's own line editing (readline then keeps these modes).
-  if (editing) rl_prep_terminal(1);
+  if (editing) {
+    rl_prep_terminal(1);
+    if (tcgetattr(0, &editingModes) == 0) modesInForce = kEditingModes;
+  }
 #endif
+  // The prompt is about to be written whole: a resume or a resize while the
+  // program computed needs nothing more.
+  resumed = 0;
+  resized = 0;
   atPrompt = 1;
 }
 
+std::size_t PromptHeadLength(const char* prompt, std::size_t length) {
+  if (!editing) return length;
+  const char* lastLine = std::strrchr(prompt, '\n');
+  return lastLine == nullptr ? 0 : static_cast<std::size_t>(lastLine - prompt) + 1;
+}
+
 bool ReadTerminalLine([[maybe_unused]] const char* prompt, std::string& line) {
-  bool read = false;
+  currentPrompt = prompt;
+  int read = kEndOfInput;
 #ifdef EGYPTIAN_HAVE_READLINE
   if (editing) read = ReadEditedLine(prompt, line);
 #endif
   if (!editing) read = ReadPlainLine(line);
+  currentPrompt = nullptr;
+  if (read == kInterrupted) line = interruptAnswer;
   LeavePrompt();
   ClearStatusLine();  // the quiet second starts with the answer
-  return read;
+  return read != kEndOfInput;
+}
+
+void SetInterruptAnswer(const char* answer) {
+  interruptAnswer = answer;
+  interrupted = 0;
+  interruptible = answer != nullptr ? 1 : 0;
 }
 
 void RestoreTerminal() {

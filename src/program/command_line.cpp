@@ -14,7 +14,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: egyptian [--help | --version]\n"
+    "Usage: egyptian [-h | --help | --version]\n"
     "\n"
     "Finds the Egyptian-fraction expansions of minimal length of a positive\n"
     "fraction P/Q: the smallest n for which 1/x1 + 1/x2 + ... + 1/xn = P/Q has\n"
@@ -25,8 +25,8 @@ constexpr const char* kUsage =
     "line from standard input, so that a script of answers can be piped into it.\n"
     "Other arguments are ignored.\n"
     "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and those of the libraries, and exit\n"
+    "  -h, --help  show this help and exit\n"
+    "  --version   show the version and those of the libraries, and exit\n"
     "\n"
     "The manual: man egyptian\n";
 
@@ -53,7 +53,7 @@ int Print(const std::string& text) {
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--version") == 0) return Print(VersionText());
-    if (std::strcmp(argv[i], "--help") == 0) return Print(kUsage);
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return Print(kUsage);
   }
   return std::nullopt;
 }

@@ -9,6 +9,7 @@
 #include "dialogue/answer_reader.h"
 #include "dialogue/catalog.h"
 #include "dialogue/console.h"
+#include "dialogue/status_line.h"
 #include "dialogue/terminal.h"
 
 int language = 0;
@@ -32,6 +33,14 @@ const std::string kHyphens(144, '-');
   RestoreTerminal();
   std::fprintf(stderr, "egyptian: error: %s\n", reason);
   std::exit(1);
+}
+
+// At a terminal: the time of the calculation on standard error, after all its
+// output, and what it had counted when a Ctrl-C stopped it.
+void ReportCalculationEnd() {
+  if (!StatusLineEnabled()) return;
+  FlushOutput();
+  EndStatusLine(StopRequested());
 }
 
 void RunDialogue() {
@@ -59,6 +68,7 @@ void RunDialogue() {
   newCalculation = 1;
   while (newCalculation == 1) {
     RunCalculation();
+    ReportCalculationEnd();
     WriteText(kHyphens);
     EndLine();
     EndLine();

@@ -179,7 +179,7 @@ void RecordOne(const SolutionView& view) {
 
   if (pageSign > 0 && s.pageCounter == pageLimit) {
     SetPrompt(Message(MsgPagePrompt));
-    ReadAnswer(AnswerSigned, promptBuffer);
+    ReadAnswer(AnswerSigned, promptBuffer, "-1");  // Ctrl-C stops the listing as -1 does
     s.pageSize = inputValue;
     pageSign = NTL::sign(s.pageSize);
     pageLimit = CountOf(s.pageSize);

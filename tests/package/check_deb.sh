@@ -2,7 +2,8 @@
 # Makes the Debian package of a built tree and checks it as a machine without
 # the build tools would meet it: every shared library that the program needs is
 # among the dependencies (from dpkg-shlibdeps), the files sit where Debian puts
-# them, the binary is stripped, the manual page renders without a warning, and
+# them, the binary is stripped, the manual page renders without a warning and
+# names the package's version, Debian's checker (lintian) finds no error, and
 # the program taken out of the package runs the 3/7 session exactly as the
 # build's own binary does.
 # Usage: check_deb.sh BUILD-FOLDER BUILT-PROGRAM
@@ -27,13 +28,23 @@ root=$work/root
 dpkg-deb -x "$deb" "$root"
 program=$root/usr/bin/egyptian
 
-for file in usr/bin/egyptian usr/share/man/man1/egyptian.1.gz usr/share/doc/egyptian/README.md \
-  usr/share/doc/egyptian/LICENSE; do
+for file in usr/bin/egyptian usr/share/man/man1/egyptian.1.gz usr/share/doc/egyptian/copyright \
+  usr/share/doc/egyptian/changelog.gz; do
   [ -f "$root/$file" ] || fail "$file missing from the package"
 done
+# The documentation is the user's: no developers' notes.
+extra=$(cd "$root/usr/share/doc/egyptian" && ls | grep -vx -e copyright -e changelog.gz) || true
+[ -z "$extra" ] || fail "documents that are not the user's: $extra"
 if readelf -S "$program" | grep -q '\.symtab'; then fail "the program is not stripped"; fi
 warnings=$(zcat "$root/usr/share/man/man1/egyptian.1.gz" | groff -ww -man -z 2>&1)
 [ -z "$warnings" ] || fail "the manual page: $warnings"
+
+# Errors only: warnings and notes are advice (the hardening flags are the
+# build's to choose). lintian also fails when it cannot check at all.
+lintian --fail-on error --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || {
+  cat "$work/lintian.log" >&2
+  fail "lintian finds errors"
+}
 
 # Each library that the program needs belongs to an installed package, which
 # must be one of the dependencies.
@@ -46,6 +57,10 @@ done
 
 version=$(dpkg-deb --field "$deb" Version)
 [ "$("$program" --version | head -n 1)" = "egyptian $version" ] || fail "--version does not name version $version"
+zcat "$root/usr/share/man/man1/egyptian.1.gz" | grep -q "^\.TH EGYPTIAN 1 \"[0-9-]*\" \"egyptian $version\"" ||
+  fail "the manual page does not carry version $version and a date"
+zcat "$root/usr/share/doc/egyptian/changelog.gz" | head -n 1 | grep -qF "egyptian ($version)" ||
+  fail "the changelog does not begin with version $version"
 
 printf '2\n0\n3\n7\n0\n0\n0\n' >"$work/session"
 status=0
