@@ -139,9 +139,4 @@ SolutionSource::Hold Enumeration::Holdup() const {
   return Hold::kNone;
 }
 
-bool Enumeration::FirstUnknown(NTL::ZZ& value) const {
-  const u64 first = pool_.FirstUnknown();
-  if (first == 0) return false;
-  SetZZ(value, first);
-  return true;
-}
+bool Enumeration::FirstUnknown(NTL::ZZ& value) const { return pool_.FirstUnknown(value); }

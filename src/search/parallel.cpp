@@ -67,7 +67,7 @@ class Worker final : public WalkOutput {
   void ChunkFull() override;
   bool Poll(Walk& walk) override;
   // x1 where this thread's walk stands, 0 when it has none.
-  u64 FirstUnknown() const { return walk_.FirstUnknown(); }
+  bool FirstUnknown(NTL::ZZ& value) const { return walk_.FirstUnknown(value); }
 
   // Set under the pool's lock by whoever gives this thread work.
   bool assigned = false;
@@ -348,13 +348,13 @@ Chunk* SearchPool::NextChunk() {
 
 void SearchPool::SendRuns(std::uint64_t limit) { state_->pool->runLimit.store(limit, std::memory_order_relaxed); }
 
-u64 SearchPool::FirstUnknown() const {
+bool SearchPool::FirstUnknown(NTL::ZZ& value) const {
   Pool& pool = *state_->pool;
   std::lock_guard<std::mutex> guard(pool.lock);
   if (pool.head != nullptr && !pool.head->finished && pool.head->writer != nullptr) {
-    return pool.head->writer->FirstUnknown();
+    return pool.head->writer->FirstUnknown(value);
   }
-  return 0;
+  return false;
 }
 
 bool SearchPool::Factoring() const { return state_->pool->factoring.load(std::memory_order_relaxed); }

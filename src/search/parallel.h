@@ -86,9 +86,9 @@ class SearchPool {
   // From now on the walks may send runs of at most about `limit` solutions
   // (search/events.h) instead of each solution.
   void SendRuns(std::uint64_t limit);
-  // x1 where the head's writer stands, 0 when it has none (n <= 2, or beyond
-  // 64 bits); for a display, from the reading thread.
-  u64 FirstUnknown() const;
+  // x1 where the head's writer stands, of any size: false when it has none
+  // (n <= 2); for a display, from the reading thread.
+  bool FirstUnknown(NTL::ZZ& value) const;
   // A worker is factoring q at length (beyond the quick effort); a hint.
   bool Factoring() const;
 

@@ -51,7 +51,11 @@ bool Walk::Run(const SearchSetup& setup, const Task& task, WalkOutput& output) {
   setup_ = &setup;
   output_ = &output;
   base_ = task.level;
-  firstUnknown_.store(base_ >= 1 && FitsU64(task.prefix[0]) ? ToU64(task.prefix[0]) : 0, std::memory_order_relaxed);
+  if (base_ >= 1) {
+    NoteFirstUnknown(task.prefix[0]);
+  } else {
+    NoteFirstWord(0);
+  }
   depth_ = base_;
   prefixValid_ = 0;
   nodePending_ = false;
@@ -173,7 +177,7 @@ bool Walk::WalkWordLoop(Frame& frame) {
       if (!loop.more) break;  // given away meanwhile
     }
     const u64 v = loop.next;
-    if (setup_->n == 3 && loop.visited % kPollEvery == 1) firstUnknown_.store(v, std::memory_order_relaxed);
+    if (setup_->n == 3 && loop.visited % kPollEvery == 1) NoteFirstWord(v);
     if (v - loop.lowest < step) {
       loop.more = false;
     } else {
@@ -280,8 +284,31 @@ bool Walk::EnsureFactored(int level) {
 
 bool Walk::PollNow() { return output_->Poll(*this); }
 
+void Walk::NoteFirstWord(u64 value) {
+  firstIsBig_.store(false, std::memory_order_relaxed);
+  firstWord_.store(value, std::memory_order_relaxed);
+}
+
 void Walk::NoteFirstUnknown(const NTL::ZZ& value) {
-  firstUnknown_.store(FitsU64(value) ? ToU64(value) : 0, std::memory_order_relaxed);
+  if (FitsU64(value)) {
+    NoteFirstWord(ToU64(value));
+    return;
+  }
+  std::lock_guard<std::mutex> guard(firstLock_);
+  firstBig_ = value;
+  firstIsBig_.store(true, std::memory_order_relaxed);
+}
+
+bool Walk::FirstUnknown(NTL::ZZ& value) const {
+  if (firstIsBig_.load(std::memory_order_relaxed)) {
+    std::lock_guard<std::mutex> guard(firstLock_);
+    value = firstBig_;
+    return true;
+  }
+  const u64 word = firstWord_.load(std::memory_order_relaxed);
+  if (word == 0) return false;
+  SetZZ(value, word);
+  return true;
 }
 
 // A walk that stands between two children of the frame it splits keeps at

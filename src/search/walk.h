@@ -23,6 +23,7 @@
 
 #include <atomic>
 #include <deque>
+#include <mutex>
 #include <vector>
 
 #include "search/bounds.h"
@@ -72,9 +73,9 @@ class Walk {
   // that has any, as `taken`, keeping at least one of a frame the walk stands
   // at; false when there is nothing to give.
   bool Split(Task& taken);
-  // x1 where the walk stands, when it fits 64 bits (0 otherwise, and for
-  // n <= 2): for the status line, from any thread.
-  u64 FirstUnknown() const { return firstUnknown_.load(std::memory_order_relaxed); }
+  // x1 where the walk stands, of any size, into `value`: false when it has
+  // none (n <= 2). For the status line, from any thread.
+  bool FirstUnknown(NTL::ZZ& value) const;
 
  private:
   struct Frame {
@@ -105,6 +106,7 @@ class Walk {
   void TakePrefix(int level, Task& taken) const;
   bool PollNow();
   void NoteFirstUnknown(const NTL::ZZ& value);
+  void NoteFirstWord(u64 value);
   void NeedPrefix(int length);
   void EmitCompletion(int level, const NTL::ZZ& first);
   void EmitNode(const NTL::ZZ* value, u128 wordValue);
@@ -136,5 +138,10 @@ class Walk {
   Factorization valueFactors_, candidates_;
   Remainder scratchRemainder_;
   NTL::ZZ value_, t1_;
-  std::atomic<u64> firstUnknown_{0};
+  // x1 for the status line: a word while it fits (0: none), otherwise
+  // firstBig_, which firstLock_ guards.
+  std::atomic<u64> firstWord_{0};
+  std::atomic<bool> firstIsBig_{false};
+  mutable std::mutex firstLock_;
+  NTL::ZZ firstBig_;
 };
