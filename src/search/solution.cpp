@@ -142,24 +142,26 @@ void CurrentSolution::SetWhole(const NTL::Vec<ZZ>& x) {
 }
 
 bool CurrentSolution::Read(const Chunk& chunk, const Event& event) {
-  const ZZ* values = chunk.pool.data() + event.index;
+  // Only the events with big values index the pool: a run's index is its
+  // entry in `runs`, and the pool may then be empty.
+  const auto values = [&chunk, &event] { return chunk.pool.data() + event.index; };
   switch (event.kind) {
-    case EventKind::kPrefix: SetPrefix(values, event.count); return false;
+    case EventKind::kPrefix: SetPrefix(values(), event.count); return false;
     case EventKind::kNode:
       if (event.wide) {
-        SetBigNode(values[0]);
+        SetBigNode(values()[0]);
       } else {
         SetNode(event.first);
       }
       return false;
     case EventKind::kPair:
       if (event.wide) {
-        SetBigPair(values[0], values[1]);
+        SetBigPair(values()[0], values()[1]);
       } else {
         SetPair(event.first, event.second);
       }
       return true;
-    case EventKind::kCompletion: SetCompletion(event.count, values[0]); return true;
+    case EventKind::kCompletion: SetCompletion(event.count, values()[0]); return true;
     case EventKind::kRun: SetRun(chunk.runs[event.index]); return true;
   }
   return false;
