@@ -57,29 +57,30 @@ void NextWordTrials(PairNode& node, const SearchSetup& setup) {
   }
 }
 
-// The same in big integers: x has a partner when a*x - b divides b^2.
-void NextWideTrials(PairNode& node, const SearchSetup& setup) {
-  const WideLimits& limits = node.wideLimits;
-  ZZ& t = node.t1;
+// The next slice of a big-integer trial, from the cursor downwards.
+void NextBigTrials(PairNode& node, const SearchSetup& setup) {
+  const BigLimits& limits = node.wideLimits;
+  ZZ& stop = node.t1;
   ZZ& square = node.t3;
+  const ZZ step(setup.step);
+  NTL::mul(stop, step, static_cast<long>(kTrialSlice - 1));
+  NTL::sub(stop, node.wideCursor, stop);
+  if (stop < limits.xLow) stop = limits.xLow;
   NTL::sqr(square, node.wideB);
-  for (u128 tried = 0; tried < kTrialSlice; ++tried) {
-    if (node.wideCursor < limits.xLow) {
-      node.form = PairForm::kDone;
-      return;
-    }
-    const ZZ& x = node.wideCursor;
+  const auto partner = [&](const ZZ& x, ZZ& y) {
+    ZZ& t = node.t2;
     NTL::mul(t, node.wideA, x);
     NTL::sub(t, t, node.wideB);
-    if (NTL::divide(node.t2, square, t)) {
-      ZZ y = node.t2 + node.wideB;
-      NTL::div(y, y, node.wideA);
-      const bool ordered = limits.allowEqual ? y >= x : y > x;
-      const bool parityFits =
-          limits.parity == 0 || (NTL::IsOdd(x) == (limits.parity == 1) && NTL::IsOdd(y) == (limits.parity == 1));
-      if (ordered && (NTL::IsZero(limits.yHigh) || y <= limits.yHigh) && parityFits) node.widePairs.push_back({x, y});
-    }
-    NTL::sub(node.wideCursor, node.wideCursor, setup.step);
+    if (!NTL::divide(y, square, t)) return false;
+    NTL::add(y, y, node.wideB);
+    NTL::div(y, y, node.wideA);
+    return true;
+  };
+  TryEachX<ZZ>(node.wideCursor, stop, step, limits, partner, node.widePairs);
+  if (stop == limits.xLow) {
+    node.form = PairForm::kDone;
+  } else {
+    NTL::sub(node.wideCursor, stop, step);
   }
 }
 
@@ -111,8 +112,9 @@ bool StartWordPairNode(PairNode& node, const SearchSetup& setup, u64 a, u64 b, c
 
   node.a = a;
   node.b = b;
-  node.limits.xAbove = low - 1;
-  node.limits.yAtMost = maxLast;
+  node.limits.xLow = low;
+  node.limits.xHigh = high;
+  node.limits.yHigh = maxLast;
   node.limits.parity = setup.parity;
   node.limits.allowEqual = setup.type == 1;
   const u128 count = (setup.step == 1 ? high - low : (high - low) >> 1) + 1;
@@ -142,7 +144,7 @@ bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, c
   node.form = PairForm::kDone;
   node.wantsFactors = false;
   node.wide = true;
-  WideLimits& limits = node.wideLimits;
+  BigLimits& limits = node.wideLimits;
   ZZ& low = limits.xLow;
   ZZ& high = limits.xHigh;
   NTL::add(low, previous, setup.type == 2 ? 1 : 0);
@@ -201,7 +203,7 @@ bool NextPairBatch(PairNode& node, const SearchSetup& setup) {
   switch (node.form) {
     case PairForm::kDone: return false;
     case PairForm::kWordTrial: NextWordTrials(node, setup); return true;
-    case PairForm::kWideTrial: NextWideTrials(node, setup); return true;
+    case PairForm::kWideTrial: NextBigTrials(node, setup); return true;
     case PairForm::kWordDivisors: {
       const bool complete = SolvePairs(node.a, node.b, node.factors, static_cast<int>(node.factorCount), node.limits,
                                        node.ceiling, kPairBatch, node.pairs);
@@ -213,8 +215,8 @@ bool NextPairBatch(PairNode& node, const SearchSetup& setup) {
       return true;
     }
     case PairForm::kWideDivisors: {
-      const bool complete = SolveWidePairs(node.wideA, node.wideB, *node.wideFactors, node.wideLimits, node.wideCeiling,
-                                           kPairBatch, node.widePairs);
+      const bool complete = SolveBigPairs(node.wideA, node.wideB, *node.wideFactors, node.wideLimits, node.wideCeiling,
+                                          kPairBatch, node.widePairs, node.bigWork);
       if (complete || node.widePairs.empty()) {
         node.form = PairForm::kDone;
       } else {

@@ -41,8 +41,9 @@ struct PairNode {
   // Wide forms: the same in NTL integers.
   NTL::ZZ wideA, wideB, wideCursor;
   const Factorization* wideFactors = nullptr;  // the caller's, kept until the node is done
-  WideLimits wideLimits;
+  BigLimits wideLimits;
   NTL::ZZ wideCeiling, t1, t2, t3;
+  BigPairWork bigWork;  // the halves of the divisor search, kept from batch to batch
   // The last batch: `pairs` in the word forms, `widePairs` in the wide ones.
   std::vector<Pair> pairs;
   std::vector<WidePair> widePairs;

@@ -1,153 +1,370 @@
 #include "search/wide_pairs.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
-#include "search/words/largest_pairs.h"
+#include "search/words/meet_in_the_middle.h"
 #include "search/zz_words.h"
 
 namespace {
 
 using NTL::ZZ;
 
-struct Entry {
-  ZZ key, u, v;
+// log(u/v) is a sum of a few dozen logarithms of primes, exact to far better
+// than this; a pair whose log lies within it of a bound is settled exactly.
+constexpr double kLogSlack = 1e-6;
+
+// Keys modulo an a of more than 64 bits, in NTL integers: the join compares
+// their lowest 64 bits, and a match is checked exactly (a divides u + v).
+struct BigModulus {
+  using Residue = ZZ;
+  ZZ a;
+  void Mul(ZZ& out, const ZZ& x, const ZZ& y) const { NTL::MulMod(out, x, y, a); }
 };
 
-// A prime power of b as the halves use it.
-struct Power {
-  ZZ prime;
-  int exponent;
+// The primes of b as the halves use them.
+struct Primes {
+  std::vector<ZZ> values;
+  std::vector<int> exponents;
+  std::vector<double> logs;
+  std::vector<int> membersA, membersB;
+  int countA = 0, countB = 0;
+  std::vector<int> offsets;  // of each prime's 2e + 1 digits in the tables below
 };
 
-class Collector {
- public:
-  Collector(const ZZ& a, const ZZ& b, const WideLimits& limits, const ZZ& ceiling, std::size_t limit,
-            std::vector<WidePair>& out)
-      : a_(a), b_(b), limits_(limits), ceiling_(ceiling), limit_(limit), out_(out) {}
-
-  // u and v coprime, u*v dividing b, a dividing u + v.
-  void Offer(const ZZ& u, const ZZ& v) {
-    if (u > v || (u == v && !limits_.allowEqual)) return;
-    NTL::add(h_, u, v);
-    NTL::div(h_, h_, a_);
-    NTL::div(x_, b_, v);
-    NTL::mul(x_, x_, h_);
-    if (!NTL::IsZero(ceiling_) && x_ >= ceiling_) return;
-    if (x_ < limits_.xLow || x_ > limits_.xHigh) return;
-    if (x_ <= floor_) return;  // 0 until pairs were dropped: every x is at least 1
-    NTL::div(y_, b_, u);
-    NTL::mul(y_, y_, h_);
-    if (!NTL::IsZero(limits_.yHigh) && y_ > limits_.yHigh) return;
-    if (limits_.parity != 0) {
-      const bool odd = limits_.parity == 1;
-      if (NTL::IsOdd(x_) != odd || NTL::IsOdd(y_) != odd) return;
-    }
-    out_.push_back({x_, y_});
-    if (KeepLargestPairs(out_, limit_, floor_)) complete_ = false;
+Primes PrimesOf(const Factorization& factors) {
+  Primes primes;
+  for (const PrimePower& f : factors.words) {
+    primes.values.push_back(ZZOf(static_cast<u128>(f.prime)));
+    primes.exponents.push_back(f.exponent);
+    primes.logs.push_back(std::log(static_cast<double>(f.prime)));
   }
+  for (const BigPrimePower& f : factors.bigs) {
+    primes.values.push_back(f.prime);
+    primes.exponents.push_back(f.exponent);
+    primes.logs.push_back(NTL::log(f.prime));
+  }
+  const int count = static_cast<int>(primes.values.size());
+  std::vector<int> order(primes.values.size() + 1);
+  primes.membersA.resize(order.size());
+  primes.membersB.resize(order.size());
+  SplitHalves(primes.exponents.data(), count, order.data(), primes.membersA.data(), primes.countA,
+              primes.membersB.data(), primes.countB);
+  int used = 0;
+  for (int e : primes.exponents) {
+    primes.offsets.push_back(used);
+    used += 2 * e + 1;
+  }
+  primes.offsets.push_back(used);
+  return primes;
+}
 
-  bool Finish() { return SortLargestPairs(out_, limit_) && complete_; }
+std::size_t EntriesOf(const Primes& primes, const std::vector<int>& members, int count) {
+  std::size_t total = 1;
+  for (int k = 0; k < count; ++k) total *= 2 * static_cast<std::size_t>(primes.exponents[members[k]]) + 1;
+  return total;
+}
 
- private:
-  const ZZ& a_;
-  const ZZ& b_;
-  const WideLimits& limits_;
-  const ZZ& ceiling_;
-  std::size_t limit_;
-  std::vector<WidePair>& out_;
-  ZZ h_, x_, y_, floor_;
-  bool complete_ = true;
-};
-
-// Every way of sending the prime powers of `members` into u, into v or into
-// neither, with the ratio u/v modulo a (v/u when `inverted`).
-void FillHalf(const std::vector<Power>& powers, const std::vector<std::size_t>& members, const ZZ& a, bool inverted,
-              std::vector<Entry>& half) {
-  half.assign(1, Entry{ZZ(0), ZZ(1), ZZ(1)});
-  if (!NTL::IsOne(a)) half[0].key = 1;
-  ZZ residue, inverse, up, down, power, upPower, downPower;
-  for (std::size_t index : members) {
-    const Power& f = powers[index];
-    const std::size_t before = half.size();
-    if (NTL::IsOne(a)) {
-      residue = 0;
-      inverse = 0;
-    } else {
-      NTL::rem(residue, f.prime, a);
-      NTL::InvMod(inverse, residue, a);
+// Per prime and digit c, a table of values (tables[offsets[i] + c]).
+template <typename Value, typename MakeFn>
+std::vector<Value> DigitTable(const Primes& primes, MakeFn make) {
+  std::vector<Value> table(static_cast<std::size_t>(primes.offsets.back()));
+  for (std::size_t i = 0; i < primes.exponents.size(); ++i) {
+    for (int c = 0; c <= 2 * primes.exponents[i]; ++c) {
+      make(table[static_cast<std::size_t>(primes.offsets[i] + c)], i, c);
     }
-    up = inverted ? inverse : residue;
-    down = inverted ? residue : inverse;
-    power = 1;
-    upPower = NTL::IsOne(a) ? ZZ(0) : ZZ(1);
-    downPower = upPower;
-    for (int e = 1; e <= f.exponent; ++e) {
-      power *= f.prime;
-      if (!NTL::IsOne(a)) {
-        NTL::MulMod(upPower, upPower, up, a);
-        NTL::MulMod(downPower, downPower, down, a);
-      }
-      for (std::size_t i = 0; i < before; ++i) {
-        Entry toU{ZZ(0), half[i].u * power, half[i].v};
-        Entry toV{ZZ(0), half[i].u, half[i].v * power};
-        if (!NTL::IsOne(a)) {
-          NTL::MulMod(toU.key, half[i].key, upPower, a);
-          NTL::MulMod(toV.key, half[i].key, downPower, a);
+  }
+  return table;
+}
+
+inline u64 KeyWord(u64 key) { return key; }
+inline u64 KeyWord(const ZZ& key) { return LowU64(key); }
+
+// The keys of both halves as words, from `powers`, the table of p^c mod a;
+// `mul(out, x, y)` is the product modulo a.
+template <typename Residue, typename MulFn>
+void FillKeys(const Primes& primes, const std::vector<Residue>& powers, const Residue& one, const Residue& a, MulFn mul,
+              BigHalf& halfA, BigHalf& halfB, std::vector<Residue>& scratch) {
+  const auto table = [&](int index) { return powers.data() + primes.offsets[static_cast<std::size_t>(index)]; };
+  const auto product = [&](const std::vector<int>& members, int count) {
+    Residue result = one;
+    for (int k = 0; k < count; ++k) {
+      const int index = members[static_cast<std::size_t>(k)];
+      mul(result, result, table(index)[primes.exponents[static_cast<std::size_t>(index)]]);
+    }
+    return result;
+  };
+  const Residue productA = product(primes.membersA, primes.countA);
+  const Residue productB = product(primes.membersB, primes.countB);
+  // The constants: Q for half A, -P for half B.
+  Residue minusP = productA;
+  if (!IsZero(productA)) minusP = a - productA;
+  const auto fill = [&](const std::vector<int>& members, int count, const Residue& constant, BigHalf& half) {
+    const std::size_t size = EntriesOf(primes, members, count);
+    if (scratch.size() < size) scratch.resize(size);
+    FillEntries(members.data(), count, primes.exponents.data(), table, constant, true, mul, scratch.data());
+    half.keys.resize(size);
+    for (std::size_t i = 0; i < size; ++i) half.keys[i] = KeyWord(scratch[i]);
+  };
+  fill(primes.membersA, primes.countA, productB, halfA);
+  fill(primes.membersB, primes.countB, minusP, halfB);
+}
+
+// The keys of both halves modulo a; all 0 when a = 1 (a divides every sum).
+void Keys(const ZZ& a, const Primes& primes, BigHalf& halfA, BigHalf& halfB) {
+  const std::size_t digits = static_cast<std::size_t>(primes.offsets.back());
+  if (NTL::IsOne(a)) {
+    halfA.keys.assign(EntriesOf(primes, primes.membersA, primes.countA), 0);
+    halfB.keys.assign(EntriesOf(primes, primes.membersB, primes.countB), 0);
+    return;
+  }
+  if (FitsU64(a)) {
+    const u64 word = ToU64(a);
+    std::vector<u64> powers(digits), scratch;
+    const auto fillWith = [&](const auto& mod) {
+      for (std::size_t i = 0; i < primes.exponents.size(); ++i) {
+        const u64 residue = KeyWord(primes.values[i] % a);
+        u64 power = mod.Reduce(1);
+        for (int c = 0; c <= 2 * primes.exponents[i]; ++c) {
+          powers[static_cast<std::size_t>(primes.offsets[i] + c)] = power;
+          power = mod.Mul(power, residue);
         }
-        half.push_back(toU);
-        half.push_back(toV);
       }
+      FillKeys(
+          primes, powers, mod.Reduce(1), word, [&mod](u64& out, u64 x, u64 y) { out = mod.Mul(x, y); }, halfA, halfB,
+          scratch);
+    };
+    if (word < (u64{1} << 32)) {
+      fillWith(SmallModulus(word));
+    } else {
+      fillWith(WordModulus(word));
+    }
+    return;
+  }
+  std::vector<ZZ> powers(digits), scratch;
+  for (std::size_t i = 0; i < primes.exponents.size(); ++i) {
+    const ZZ residue = primes.values[i] % a;
+    ZZ power(1);
+    for (int c = 0; c <= 2 * primes.exponents[i]; ++c) {
+      powers[static_cast<std::size_t>(primes.offsets[i] + c)] = power;
+      NTL::MulMod(power, power, residue, a);
+    }
+  }
+  FillKeys(
+      primes, powers, ZZ(1), a, [&a](ZZ& out, const ZZ& x, const ZZ& y) { NTL::MulMod(out, x, y, a); }, halfA, halfB,
+      scratch);
+}
+
+// The logs and the sides of a half's entries; `swapped`: half B, where c > e
+// sends p into v.
+void Sides(const Primes& primes, const std::vector<int>& members, int count, bool swapped, BigHalf& half) {
+  const std::size_t size = EntriesOf(primes, members, count);
+  const int* exponents = primes.exponents.data();
+  const double sign = swapped ? -1 : 1;
+  const std::vector<double> logs = DigitTable<double>(
+      primes, [&](double& out, std::size_t i, int c) { out = sign * (c - exponents[i]) * primes.logs[i]; });
+  // Into the side that takes p when c > e, into the other, into neither.
+  const std::vector<ZZ> above = DigitTable<ZZ>(primes, [&](ZZ& out, std::size_t i, int c) {
+    NTL::power(out, primes.values[i], c > exponents[i] ? c - exponents[i] : 0);
+  });
+  const std::vector<ZZ> below = DigitTable<ZZ>(primes, [&](ZZ& out, std::size_t i, int c) {
+    NTL::power(out, primes.values[i], c < exponents[i] ? exponents[i] - c : 0);
+  });
+  const std::vector<ZZ> neither = DigitTable<ZZ>(primes, [&](ZZ& out, std::size_t i, int c) {
+    NTL::power(out, primes.values[i], exponents[i] - std::abs(c - exponents[i]));
+  });
+  const auto at = [&](const std::vector<ZZ>& table) {
+    return [&table, &primes](int index) { return table.data() + primes.offsets[static_cast<std::size_t>(index)]; };
+  };
+  const auto times = [](ZZ& out, const ZZ& x, const ZZ& y) { NTL::mul(out, x, y); };
+  half.logs.resize(size);
+  FillEntries(
+      members.data(), count, exponents,
+      [&](int index) { return logs.data() + primes.offsets[static_cast<std::size_t>(index)]; }, 0.0, false,
+      [](double& out, double x, double y) { out = x + y; }, half.logs.data());
+  half.us.resize(size);
+  half.vs.resize(size);
+  half.ws.resize(size);
+  FillEntries(members.data(), count, exponents, at(above), ZZ(1), true, times, (swapped ? half.vs : half.us).data());
+  FillEntries(members.data(), count, exponents, at(below), ZZ(1), false, times, (swapped ? half.us : half.vs).data());
+  FillEntries(members.data(), count, exponents, at(neither), ZZ(1), false, times, half.ws.data());
+}
+
+// Half B in order of key, and by decreasing log within a key.
+void SortHalfB(BigHalf& half, std::vector<std::uint32_t>& order) {
+  order.resize(half.keys.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::sort(order.begin(), order.end(), [&half](std::uint32_t l, std::uint32_t r) {
+    return half.keys[l] != half.keys[r] ? half.keys[l] < half.keys[r] : half.logs[l] > half.logs[r];
+  });
+  BigHalf sorted;
+  sorted.keys.resize(order.size());
+  sorted.logs.resize(order.size());
+  sorted.us.resize(order.size());
+  sorted.vs.resize(order.size());
+  sorted.ws.resize(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::uint32_t i = order[k];
+    sorted.keys[k] = half.keys[i];
+    sorted.logs[k] = half.logs[i];
+    NTL::swap(sorted.us[k], half.us[i]);
+    NTL::swap(sorted.vs[k], half.vs[i]);
+    NTL::swap(sorted.ws[k], half.ws[i]);
+  }
+  std::swap(half, sorted);
+}
+
+// The halves of a/b, once for a node.
+void Prepare(const ZZ& a, const ZZ& b, const Factorization& factors, BigPairWork& work) {
+  const Primes primes = PrimesOf(factors);
+  Keys(a, primes, work.halfA, work.halfB);
+  Sides(primes, primes.membersA, primes.countA, false, work.halfA);
+  Sides(primes, primes.membersB, primes.countB, true, work.halfB);
+  SortHalfB(work.halfB, work.order);
+  work.a = a;
+  work.b = b;
+  work.prepared = true;
+}
+
+// log(t*a/b - 1), the log(u/v) of the pair with x = t (or, for t = y, minus
+// that of the pair with this y); -infinity at or below t = b/a.
+double LogRatioAt(const ZZ& t, const ZZ& a, const ZZ& b, ZZ& scratch) {
+  NTL::mul(scratch, t, a);
+  scratch -= b;
+  if (NTL::sign(scratch) <= 0) return -std::numeric_limits<double>::infinity();
+  return NTL::log(scratch) - NTL::log(b);
+}
+
+bool ByLog(const BigPairWork::Cursor& l, const BigPairWork::Cursor& r) { return l.log < r.log; }
+
+// Starts the join below `ceiling`: for each entry of A, the first entry of B
+// with its key whose pair lies below the ceiling's log.
+void Restart(const ZZ& ceiling, const BigLimits& limits, BigPairWork& work) {
+  const BigHalf& halfA = work.halfA;
+  const BigHalf& halfB = work.halfB;
+  const double top = LogRatioAt(ceiling, work.a, work.b, work.h) + kLogSlack;
+  double lowest = LogRatioAt(limits.xLow, work.a, work.b, work.h);
+  if (!NTL::IsZero(limits.yHigh)) lowest = std::max(lowest, -LogRatioAt(limits.yHigh, work.a, work.b, work.h));
+  work.lowestLog = lowest - kLogSlack;
+  work.lastLog = std::numeric_limits<double>::infinity();
+  work.heap.clear();
+  work.bucketEnd.resize(halfA.keys.size());
+  const std::uint64_t* keysB = halfB.keys.data();
+  const std::size_t sizeB = halfB.keys.size();
+  for (std::size_t i = 0; i < halfA.keys.size(); ++i) {
+    const std::uint64_t key = halfA.keys[i];
+    const std::size_t begin = static_cast<std::size_t>(std::lower_bound(keysB, keysB + sizeB, key) - keysB);
+    const std::size_t end = static_cast<std::size_t>(std::upper_bound(keysB + begin, keysB + sizeB, key) - keysB);
+    work.bucketEnd[i] = static_cast<std::uint32_t>(end);
+    // The first entry of the run whose log is at most top - log A.
+    const double limit = top - halfA.logs[i];
+    const double* logs = halfB.logs.data();
+    const std::size_t first = static_cast<std::size_t>(
+        std::partition_point(logs + begin, logs + end, [limit](double l) { return l > limit; }) - logs);
+    if (first < end) {
+      work.heap.push_back(
+          {halfA.logs[i] + logs[first], static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(first)});
+    }
+  }
+  std::make_heap(work.heap.begin(), work.heap.end(), ByLog);
+  work.takenCount = 0;
+}
+
+// The pair of entry i of A and entry j of B, when a divides u + v and the
+// pair lies below the ceiling within the limits: into the taken list.
+void Take(std::size_t i, std::size_t j, const ZZ& ceiling, const BigLimits& limits, BigPairWork& work) {
+  const BigHalf& halfA = work.halfA;
+  const BigHalf& halfB = work.halfB;
+  NTL::mul(work.u, halfA.us[i], halfB.us[j]);
+  NTL::mul(work.v, halfA.vs[i], halfB.vs[j]);
+  NTL::add(work.sum, work.u, work.v);
+  NTL::DivRem(work.h, work.remainder, work.sum, work.a);
+  if (!NTL::IsZero(work.remainder)) return;
+  // x = h*u*w and y = h*v*w, with w what goes into neither: b = u*v*w.
+  NTL::mul(work.w, halfA.ws[i], halfB.ws[j]);
+  NTL::mul(work.h, work.h, work.w);
+  if (work.taken.size() <= work.takenCount) {
+    work.taken.resize(work.takenCount + 1);
+  }
+  WidePair& pair = work.taken[work.takenCount];
+  NTL::mul(pair.x, work.h, work.u);
+  if (!(pair.x < ceiling) || !AdmitsX(limits, pair.x)) return;
+  NTL::mul(pair.y, work.h, work.v);
+  if (!AdmitsY(limits, pair.x, pair.y)) return;
+  ++work.takenCount;
+}
+
+// Takes pairs from the heap, in decreasing order of their logs, until `limit`
+// are taken and the next lies clearly below the last: then no pair left in
+// the heap can have a larger x than those taken.
+void TakeFromHeap(const ZZ& ceiling, const BigLimits& limits, std::size_t limit, BigPairWork& work) {
+  std::vector<BigPairWork::Cursor>& heap = work.heap;
+  while (!heap.empty()) {
+    const BigPairWork::Cursor top = heap.front();
+    if (top.log < work.lowestLog) {
+      heap.clear();
+      break;
+    }
+    if (work.takenCount >= limit && top.log < work.lastLog - kLogSlack) break;
+    work.lastLog = top.log;
+    Take(top.entryA, top.entryB, ceiling, limits, work);
+    std::pop_heap(heap.begin(), heap.end(), ByLog);
+    const std::uint32_t next = top.entryB + 1;
+    if (next < work.bucketEnd[top.entryA]) {
+      heap.back() = {work.halfA.logs[top.entryA] + work.halfB.logs[next], top.entryA, next};
+      std::push_heap(heap.begin(), heap.end(), ByLog);
+    } else {
+      heap.pop_back();
     }
   }
 }
 
+bool SameLimits(const BigLimits& l, const BigLimits& r) {
+  return l.xLow == r.xLow && l.xHigh == r.xHigh && l.yHigh == r.yHigh && l.parity == r.parity &&
+         l.allowEqual == r.allowEqual;
+}
+
 }  // namespace
 
-bool SolveWidePairs(const NTL::ZZ& a, const NTL::ZZ& b, const Factorization& factors, const WideLimits& limits,
-                    const NTL::ZZ& ceiling, std::size_t limit, std::vector<WidePair>& out) {
+bool SolveBigPairs(const NTL::ZZ& a, const NTL::ZZ& b, const Factorization& factors, const BigLimits& limits,
+                   const NTL::ZZ& ceiling, std::size_t limit, std::vector<WidePair>& out, BigPairWork& work) {
   out.clear();
-  std::vector<Power> powers;
-  for (const PrimePower& f : factors.words) powers.push_back({ZZOf(f.prime), f.exponent});
-  for (const BigPrimePower& f : factors.bigs) powers.push_back({f.prime, f.exponent});
-  // Balance the halves by their numbers of assignments, the largest exponents first.
-  std::vector<std::size_t> order(powers.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(),
-            [&](std::size_t l, std::size_t r) { return powers[l].exponent > powers[r].exponent; });
-  std::vector<std::size_t> membersA, membersB;
-  double sizeA = 1, sizeB = 1;
-  for (std::size_t index : order) {
-    const double ways = 2.0 * powers[index].exponent + 1;
-    if (sizeA <= sizeB) {
-      membersA.push_back(index);
-      sizeA *= ways;
-    } else {
-      membersB.push_back(index);
-      sizeB *= ways;
-    }
+  const bool same = work.prepared && work.a == a && work.b == b;
+  if (!same) Prepare(a, b, factors, work);
+  if (!same || !SameLimits(limits, work.limits) || ceiling != work.nextCeiling) {
+    work.limits = limits;
+    Restart(ceiling, limits, work);
   }
-  std::vector<Entry> halfA, halfB;
-  FillHalf(powers, membersA, a, true, halfA);
-  FillHalf(powers, membersB, a, false, halfB);
-  std::sort(halfB.begin(), halfB.end(), [](const Entry& l, const Entry& r) { return l.key < r.key; });
-
-  Collector collector(a, b, limits, ceiling, limit, out);
-  Entry wanted;
-  ZZ u, v;
-  for (const Entry& entry : halfA) {
-    // u/v = -1 mod a: the key of B is minus that of A.
-    if (NTL::IsZero(entry.key)) {
-      wanted.key = 0;
-    } else {
-      NTL::sub(wanted.key, a, entry.key);
-    }
-    auto matches = std::equal_range(halfB.begin(), halfB.end(), wanted,
-                                    [](const Entry& l, const Entry& r) { return l.key < r.key; });
-    for (auto match = matches.first; match != matches.second; ++match) {
-      NTL::mul(u, entry.u, match->u);
-      NTL::mul(v, entry.v, match->v);
-      collector.Offer(u, v);
-    }
+  TakeFromHeap(ceiling, limits, limit, work);
+  // The pairs taken in decreasing order of x: nearly so already.
+  std::vector<std::uint32_t>& order = work.order;
+  order.resize(work.takenCount);
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const std::uint32_t index = static_cast<std::uint32_t>(k);
+    std::size_t at = k;
+    for (; at > 0 && work.taken[order[at - 1]].x < work.taken[index].x; --at) order[at] = order[at - 1];
+    order[at] = index;
   }
-  return collector.Finish();
+  const std::size_t handed = std::min(limit, order.size());
+  out.resize(handed);
+  for (std::size_t k = 0; k < handed; ++k) {
+    NTL::swap(out[k].x, work.taken[order[k]].x);
+    NTL::swap(out[k].y, work.taken[order[k]].y);
+  }
+  // The rest stay taken for the next call.
+  std::vector<WidePair>& rest = work.rest;
+  const std::size_t kept = order.size() - handed;
+  if (rest.size() < kept) rest.resize(kept);
+  for (std::size_t k = 0; k < kept; ++k) {
+    NTL::swap(rest[k].x, work.taken[order[handed + k]].x);
+    NTL::swap(rest[k].y, work.taken[order[handed + k]].y);
+  }
+  for (std::size_t k = 0; k < kept; ++k) {
+    NTL::swap(rest[k].x, work.taken[k].x);
+    NTL::swap(rest[k].y, work.taken[k].y);
+  }
+  work.takenCount = kept;
+  if (handed > 0) work.nextCeiling = out.back().x;
+  return kept == 0 && work.heap.empty();
 }

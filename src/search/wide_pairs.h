@@ -1,33 +1,63 @@
 // The last two unknowns from divisors when the remainder leaves machine words:
 // every solution of 1/x + 1/y = a/b, a/b in lowest terms with b factored, in
-// NTL integers. As in the word layer's solver, the solutions with x <= y are,
-// one to one, the coprime pairs u <= v with u*v dividing b and a dividing
-// u + v: x = h*b/v and y = h*b/u with h = (u + v)/a. The pairs are found by
-// meeting in the middle on the ratio u/v modulo a, each half of the primes
-// sending every prime power into u, into v or into neither.
+// NTL integers, by the meet in the middle of words/meet_in_the_middle.h with
+// the rules of words/pair_rules.h. The keys are words whenever a is (the
+// usual case, however large b is); the halves are built once for a node and
+// joined in decreasing order of x, so that a node with millions of solutions
+// costs about what writing them costs, batch after batch.
 #pragma once
 
 #include <NTL/ZZ.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "search/factorization.h"
+#include "search/words/pair_rules.h"
 
-struct WideLimits {
-  NTL::ZZ xLow, xHigh;  // xLow <= x <= xHigh
-  NTL::ZZ yHigh;        // y <= yHigh; 0: no bound
-  int parity = 0;       // 0 any, 1 both odd, 2 both even
-  bool allowEqual = false;
+using BigLimits = PairLimitsOf<NTL::ZZ>;
+using WidePair = PairOf<NTL::ZZ>;
+
+// One half of the meet in the middle: for each entry its key, log(u/v) and
+// what it sends into u, into v and into neither.
+struct BigHalf {
+  std::vector<std::uint64_t> keys;
+  std::vector<double> logs;
+  std::vector<NTL::ZZ> us, vs, ws;
 };
 
-struct WidePair {
-  NTL::ZZ x, y;
+// Where a solver of one remainder stands, kept from batch to batch by its
+// caller (one per thread): the halves of a/b, and the join, which goes on
+// when the next call continues the last.
+struct BigPairWork {
+  // What the halves are for.
+  NTL::ZZ a, b;
+  bool prepared = false;
+  BigHalf halfA, halfB;                  // half B sorted by key, then by decreasing log
+  std::vector<std::uint32_t> bucketEnd;  // for each entry of A, the end of its key's run in B
+  // The join: for each entry of A, the next entry of B to pair with it, in
+  // a heap by decreasing log(u/v).
+  struct Cursor {
+    double log;
+    std::uint32_t entryA, entryB;
+  };
+  std::vector<Cursor> heap;
+  double lowestLog = 0, lastLog = 0;  // the least log(u/v) within the limits; the last one taken
+  // The call that the next one continues: its limits and the last x handed out.
+  BigLimits limits;
+  NTL::ZZ nextCeiling;
+  // Pairs taken from the heap but not handed out yet (the first takenCount).
+  std::vector<WidePair> taken, rest;
+  std::size_t takenCount = 0;
+  std::vector<std::uint32_t> order;
+  NTL::ZZ u, v, w, h, sum, remainder;
 };
 
-// The solutions with x < ceiling (0: no ceiling) within the limits, at most
-// `limit` of them with the largest x, in decreasing order of x, into `out`.
-// Returns false when solutions below the last one returned were left out
-// because of the limit.
-bool SolveWidePairs(const NTL::ZZ& a, const NTL::ZZ& b, const Factorization& factors, const WideLimits& limits,
-                    const NTL::ZZ& ceiling, std::size_t limit, std::vector<WidePair>& out);
+// The solutions with x < ceiling within the limits, at most `limit` of them
+// with the largest x, in decreasing order of x, into `out`. Returns false when
+// solutions below the last one returned were left out because of the limit;
+// a call whose ceiling is the last x of the call before, for the same a/b and
+// limits, goes on from where that one stopped.
+bool SolveBigPairs(const NTL::ZZ& a, const NTL::ZZ& b, const Factorization& factors, const BigLimits& limits,
+                   const NTL::ZZ& ceiling, std::size_t limit, std::vector<WidePair>& out, BigPairWork& work);
