@@ -80,32 +80,47 @@ inline double SplitHalves(const int* exponents, int count, int* order, int* memb
   return pairs;
 }
 
-// The entries of a half, as products of one factor per member: `table(index)`
-// gives the factors t[0..2e] of member `index` for its digit c, `first` is
-// the constant. The members are taken from the last, so that the blocks
-// copied most often are the smallest: with `before` entries so far, member
-// p^e appends a block of `before` entries for each c = 1 .. 2e, then the
-// entries so far take c = 0 (skipped when t[0] is 1 for every member, as
-// `zeroIsOne` says). Returns the number of entries.
+// Builds the entries of a half block by block, in the order that numbers
+// them. The members are taken from the last, so that the blocks copied most
+// often are the smallest: with `before` entries so far, member `index`
+// appends a block for each c = 1 .. 2e, made from the first `before` entries
+// by block(index, c, before, at) with `at` the block's first entry, and then
+// zero(index, before) gives those entries c = 0. Returns the number of
+// entries; the caller sets the first.
+template <typename BlockFn, typename ZeroFn>
+std::size_t BuildEntries(const int* members, int count, const int* exponents, BlockFn block, ZeroFn zero) {
+  std::size_t size = 1;
+  for (int k = count - 1; k >= 0; --k) {
+    const int index = members[k];
+    const std::size_t before = size;
+    for (int c = 1; c <= 2 * exponents[index]; ++c) {
+      block(index, c, before, size);
+      size += before;
+    }
+    zero(index, before);
+  }
+  return size;
+}
+
+// The entries of a half as products of one factor per member, out[0] =
+// `first`: `table(index)` gives the factors t[0..2e] of member `index` by its
+// digit c, and `mul(out, x, y)` multiplies (t[0] is skipped when it is 1 for
+// every member, as `zeroIsOne` says).
 template <typename Value, typename TableFn, typename MulFn>
 std::size_t FillEntries(const int* members, int count, const int* exponents, TableFn table, const Value& first,
                         bool zeroIsOne, MulFn mul, Value* out) {
   out[0] = first;
-  std::size_t size = 1;
-  for (int k = count - 1; k >= 0; --k) {
-    const int index = members[k];
-    const auto* factors = table(index);
-    const std::size_t before = size;
-    for (int c = 1; c <= 2 * exponents[index]; ++c) {
-      Value* block = out + size;
-      for (std::size_t i = 0; i < before; ++i) mul(block[i], out[i], factors[c]);
-      size += before;
-    }
-    if (!zeroIsOne) {
-      for (std::size_t i = 0; i < before; ++i) mul(out[i], out[i], factors[0]);
-    }
-  }
-  return size;
+  return BuildEntries(
+      members, count, exponents,
+      [&](int index, int c, std::size_t before, std::size_t at) {
+        const Value& factor = table(index)[c];
+        for (std::size_t i = 0; i < before; ++i) mul(out[at + i], out[i], factor);
+      },
+      [&](int index, std::size_t before) {
+        if (zeroIsOne) return;
+        const Value& factor = table(index)[0];
+        for (std::size_t i = 0; i < before; ++i) mul(out[i], out[i], factor);
+      });
 }
 
 // The digits c of entry `index` of a half, as FillEntries numbered them:

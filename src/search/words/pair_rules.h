@@ -41,7 +41,7 @@ bool AdmitsX(const PairLimitsOf<Number>& limits, const Number& x) {
 // and both of the parity asked for.
 template <typename Number>
 bool AdmitsY(const PairLimitsOf<Number>& limits, const Number& x, const Number& y) {
-  if (y < x || (!(x < y) && !limits.allowEqual)) return false;
+  if (!(x < y) && !(limits.allowEqual && !(y < x))) return false;
   if (!IsZero(limits.yHigh) && limits.yHigh < y) return false;
   if (limits.parity == 0) return true;
   const bool odd = limits.parity == 1;
@@ -55,13 +55,17 @@ class PairCollector {
  public:
   PairCollector(const PairLimitsOf<Number>& limits, const Number& ceiling, std::size_t limit,
                 std::vector<PairOf<Number>>& out)
-      : limits_(limits), ceiling_(ceiling), limit_(limit), out_(out) {
+      : limits_(limits), top_(ceiling), limit_(limit), out_(out) {
     out_.clear();
+    if (limits.xHigh < top_) {
+      top_ = limits.xHigh;
+      top_ += 1;
+    }
   }
 
   // Whether a pair with this x could still be kept: below the ceiling, within
   // the limits and above the pairs already dropped.
-  bool Wants(const Number& x) const { return x < ceiling_ && AdmitsX(limits_, x) && floor_ < x; }
+  bool Wants(const Number& x) const { return x < top_ && !(x < limits_.xLow) && floor_ < x; }
 
   // Keeps (x, y), x wanted, when y admits it.
   void Add(const Number& x, const Number& y) {
@@ -74,8 +78,8 @@ class PairCollector {
   bool Finish() { return SortLargestPairs(out_, limit_) && complete_; }
 
  private:
-  const PairLimitsOf<Number>& limits_;
-  const Number& ceiling_;
+  const PairLimitsOf<Number> limits_;
+  Number top_;  // x < top_: below the ceiling and at most xHigh
   std::size_t limit_;
   std::vector<PairOf<Number>>& out_;
   Number floor_{};  // 0 until pairs were dropped: every x is at least 1

@@ -52,6 +52,13 @@ struct Workspace {
 
 thread_local Workspace work;
 
+// p^g, for a power of a prime of b (no overflow): g is small as a rule.
+inline u64 PowerOf(u64 p, int g) {
+  u64 power = 1;
+  for (; g > 0; --g) power *= p;
+  return power;
+}
+
 inline std::size_t SlotOf(u64 key, int bits) {
   return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ULL) >> (64 - bits));
 }
@@ -61,7 +68,7 @@ inline std::size_t SlotOf(u64 key, int bits) {
 class Collector {
  public:
   Collector(u64 a, u64 b, const PairLimits& limits, u128 ceiling, std::size_t limit, std::vector<Pair>& out)
-      : a_(a), b_(b), ceiling_(ceiling), pairs_(limits, ceiling_, limit, out) {}
+      : a_(a), b_(b), pairs_(limits, ceiling, limit, out) {}
 
   // u and v coprime (both at least 1), u*v dividing b, a dividing u + v.
   void Offer(u64 u, u64 v) {
@@ -79,7 +86,6 @@ class Collector {
 
  private:
   u64 a_, b_;
-  u128 ceiling_;
   PairCollector<u128> pairs_;
 };
 
@@ -148,22 +154,14 @@ class MeetInTheMiddle {
     pairs_ = SplitHalves(exponents_, count_, order, membersA_.index, membersA_.count, membersB_.index, membersB_.count);
   }
 
-  // For every prime, from offsets_[i]: p^0 .. p^(2e) mod a in powers_, and in
-  // above_ and below_ what digit c sends into the side that takes p when
-  // c > e (p^(c-e)) and into the other (p^(e-c)).
+  // p^0 .. p^(2e) mod a for every prime, from powers_[offsets_[i]].
   void Powers() {
     int used = 0;
     for (int i = 0; i < count_; ++i) {
       offsets_[i] = used;
       const u64 prime = mod_.Reduce(factors_[i].prime);
-      const int e = factors_[i].exponent;
       u64 power = mod_.Reduce(1);
-      u64 primePowers[64];  // p^0 .. p^e
-      primePowers[0] = 1;
-      for (int g = 1; g <= e; ++g) primePowers[g] = primePowers[g - 1] * factors_[i].prime;
-      for (int c = 0; c <= 2 * e; ++c) {
-        above_[used] = c > e ? primePowers[c - e] : 1;
-        below_[used] = c < e ? primePowers[e - c] : 1;
+      for (int c = 0; c <= 2 * factors_[i].exponent; ++c) {
         powers_[used++] = power;
         power = mod_.Mul(power, prime);
       }
@@ -177,31 +175,58 @@ class MeetInTheMiddle {
   }
 
   // The entries of a half, their keys and, when kept, their sides;
-  // `swapped`: half B, where c > e sends p into v.
+  // `swapped`: half B, where c > e sends p into v. Keys and sides are made in
+  // one pass, the hottest loop of a word node.
   void Fill(const Members& members, u64 constant, bool swapped, Half& half) const {
     std::size_t total = 1;
     for (int index : members) total *= 2 * static_cast<std::size_t>(factors_[index].exponent) + 1;
     half.Reserve(total, keepSides_);
-    const Modulus& mod = mod_;
-    half.size = FillEntries(
-        members.index, members.count, exponents_, [&](int index) { return powers_ + offsets_[index]; }, constant, true,
-        [&mod](u64& out, u64 key, u64 power) { out = mod.Mul(key, power); }, half.keys.data());
-    if (!keepSides_) return;
-    const auto times = [](u64& out, u64 side, u64 factor) { out = side * factor; };
-    FillEntries(
-        members.index, members.count, exponents_, [&](int index) { return above_ + offsets_[index]; }, u64{1}, true,
-        times, swapped ? half.vs.data() : half.us.data());
-    FillEntries(
-        members.index, members.count, exponents_, [&](int index) { return below_ + offsets_[index]; }, u64{1}, false,
-        times, swapped ? half.us.data() : half.vs.data());
+    u64* keys = half.keys.data();
+    u64* above = swapped ? half.vs.data() : half.us.data();  // takes p^(c-e) when c > e
+    u64* below = swapped ? half.us.data() : half.vs.data();  // takes p^(e-c) when c < e
+    keys[0] = constant;
+    if (!keepSides_) {
+      half.size = BuildEntries(
+          members.index, members.count, exponents_,
+          [&](int index, int c, std::size_t before, std::size_t at) {
+            const u64 power = powers_[offsets_[index] + c];
+            u64* keysOut = keys + at;
+            for (std::size_t i = 0; i < before; ++i) keysOut[i] = mod_.Mul(keys[i], power);
+          },
+          [](int, std::size_t) {});
+      return;
+    }
+    above[0] = 1;
+    below[0] = 1;
+    half.size = BuildEntries(
+        members.index, members.count, exponents_,
+        [&](int index, int c, std::size_t before, std::size_t at) {
+          const PrimePower& f = factors_[index];
+          const u64 power = powers_[offsets_[index] + c];
+          const u64 aboveFactor = c > f.exponent ? PowerOf(f.prime, c - f.exponent) : 1;
+          const u64 belowFactor = c < f.exponent ? PowerOf(f.prime, f.exponent - c) : 1;
+          u64* keysOut = keys + at;
+          u64* aboveOut = above + at;
+          u64* belowOut = below + at;
+          for (std::size_t i = 0; i < before; ++i) {
+            keysOut[i] = mod_.Mul(keys[i], power);
+            aboveOut[i] = above[i] * aboveFactor;
+            belowOut[i] = below[i] * belowFactor;
+          }
+        },
+        [&](int index, std::size_t before) {
+          // c = 0: the power p^e on the other side.
+          const u64 full = PowerOf(factors_[index].prime, factors_[index].exponent);
+          for (std::size_t i = 0; i < before; ++i) below[i] *= full;
+        });
   }
 
   // What entry `index` of a half sends into u and v, from its digits.
   void Decode(const Members& members, std::size_t index, bool swapped, u64& u, u64& v) const {
     ForEachDigit(members.index, members.count, exponents_, index, [&](int member, int c) {
-      const u64 above = above_[offsets_[member] + c], below = below_[offsets_[member] + c];
-      (swapped ? v : u) *= above;
-      (swapped ? u : v) *= below;
+      const PrimePower& f = factors_[member];
+      if (c == f.exponent) return;
+      ((c > f.exponent) != swapped ? u : v) *= PowerOf(f.prime, c > f.exponent ? c - f.exponent : f.exponent - c);
     });
   }
 
@@ -293,8 +318,6 @@ class MeetInTheMiddle {
   Members membersA_, membersB_;
   // All 2e + 1 powers of every prime: at most 2*63 + 15 for a value below 2^64.
   u64 powers_[2 * 63 + kMaxPrimesOf64];
-  u64 above_[2 * 63 + kMaxPrimesOf64];
-  u64 below_[2 * 63 + kMaxPrimesOf64];
   int offsets_[kMaxPrimesOf64] = {};
   int exponents_[kMaxPrimesOf64] = {};
   int bits_ = 0;
