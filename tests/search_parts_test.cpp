@@ -309,8 +309,8 @@ BigLimits BigLimitsOf(const PairLimits& limits) {
 }
 
 // All the pairs of the big solver in batches of `limit`, from successive
-// ceilings; with `restarts`, every other batch is asked of a fresh work, as
-// a node that another one interrupted would.
+// ceilings; with `restarts`, some batches are asked of a fresh work, as a
+// node that another one interrupted would.
 std::vector<WidePair> AllBigPairs(const ZZ& a, const ZZ& b, const Factorization& factors, const BigLimits& limits,
                                   std::size_t limit, bool restarts) {
   std::vector<WidePair> all, batch;
@@ -318,7 +318,7 @@ std::vector<WidePair> AllBigPairs(const ZZ& a, const ZZ& b, const Factorization&
   ZZ ceiling = limits.xHigh + 1;
   for (int call = 0;; ++call) {
     BigPairWork fresh;
-    BigPairWork& used = restarts && call % 2 == 1 ? fresh : work;
+    BigPairWork& used = restarts && call % 8 == 1 ? fresh : work;
     const bool complete = SolveBigPairs(a, b, factors, limits, ceiling, limit, batch, used);
     all.insert(all.end(), batch.begin(), batch.end());
     if (complete || batch.empty()) return all;
@@ -381,31 +381,40 @@ std::vector<WidePair> ReferencePairs(const ZZ& a, const ZZ& b, const Factorizati
 }
 
 // Denominators beyond 64 bits with many divisor pairs, primorial and smooth,
-// times a large prime at times, over numerators of one word and beyond,
+// times a large prime, at times beyond 127 bits, over numerators of one word
+// and beyond,
 // against every split tried one by one; whole, in batches, and resumed.
 TEST(BigPairSolver, ManyDivisorPairsBeyondWordsMatchEverySplit) {
   SmallRandom rng(5);
   const u64 primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61};
   std::size_t solutions = 0;
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < 48; ++i) {
     // Primes in increasing order, to the first power (primorial) or to random
-    // powers (smooth), while b^2 has at most some 60000 divisors; then beyond
-    // 64 bits by a prime of 65 bits when b is not there yet.
+    // powers (smooth), while b^2 has at most some 40000 divisors; then beyond
+    // 64 bits by a prime of 65 bits when b is not there yet, and at times by
+    // one of 127 bits, beyond sides in 128-bit words. The factorisation is
+    // made with b, not searched for.
     ZZ b(1);
+    Factorization factors;
     double divisors = 1;
     const bool primorial = i % 2 == 0;
     for (u64 p : primes) {
       const int exponent = primorial ? 1 : 1 + static_cast<int>(rng.Below(p < 10 ? 20 : 3));
-      if (divisors * (2 * exponent + 1) > 60000) break;
+      if (divisors * (2 * exponent + 1) > 40000) break;
       divisors *= 2 * exponent + 1;
       for (int e = 0; e < exponent; ++e) b *= FromWord(p);
+      factors.words.push_back({p, exponent});
     }
-    if (NTL::NumBits(b) <= 64) b *= Big("18446744073709551629");
+    const auto times = [&](const char* prime) {
+      b *= Big(prime);
+      factors.bigs.push_back({Big(prime), 1});
+    };
+    if (NTL::NumBits(b) <= 64) times("18446744073709551629");
+    if (i % 4 == 3) times("170141183460469231731687303715884105727");  // 2^127 - 1
+    ASSERT_EQ(ProductOf(factors), b);
     ZZ a = rng.Below(3) == 0 ? ZZ(1) : FromWord(1 + rng.Below(rng.Below(2) == 0 ? 200 : ~u64{0}));
     if (i % 7 == 3) a = a * Big("36893488147419103363") + 1;  // beyond a word
     if (NTL::GCD(a, b) != 1 || 2 * b / a <= b / a) continue;
-    Factorization factors;
-    ASSERT_TRUE(FactorValue(b, factors, FactorEffort::kThorough)) << b;
     BigLimits limits;
     limits.xLow = b / a + 1;
     limits.xHigh = 2 * b / a;

@@ -199,7 +199,8 @@ bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, c
 
 bool NextPairBatch(PairNode& node, const SearchSetup& setup) {
   node.pairs.clear();
-  node.widePairs.clear();
+  // The big divisor search overwrites its batch, keeping the integers' storage.
+  if (node.form != PairForm::kWideDivisors) node.widePairs.clear();
   switch (node.form) {
     case PairForm::kDone: return false;
     case PairForm::kWordTrial: NextWordTrials(node, setup); return true;

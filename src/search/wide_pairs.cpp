@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "search/words/meet_in_the_middle.h"
 #include "search/zz_words.h"
@@ -156,74 +157,112 @@ void Keys(const ZZ& a, const Primes& primes, BigHalf& halfA, BigHalf& halfB) {
       scratch);
 }
 
-// The logs and the sides of a half's entries; `swapped`: half B, where c > e
-// sends p into v.
-void Sides(const Primes& primes, const std::vector<int>& members, int count, bool swapped, BigHalf& half) {
+// The table of what digit c of each prime sends into the side that takes p
+// when c > e, into the other, and into neither: p^(c-e), p^(e-c), p^(e-|c-e|)
+// (1 when the exponent is not positive).
+template <typename Part>
+std::vector<Part> PowerTable(const Primes& primes, int side) {
+  ZZ power;
+  return DigitTable<Part>(primes, [&](Part& out, std::size_t i, int c) {
+    const int e = primes.exponents[i];
+    const int g = side == 0 ? c - e : side == 1 ? e - c : e - std::abs(c - e);
+    NTL::power(power, primes.values[i], std::max(g, 0));
+    if constexpr (std::is_same_v<Part, ZZ>) {
+      out = power;
+    } else {
+      out = ToU128(power);
+    }
+  });
+}
+
+// What the entries of a half send into u, into v and into neither.
+template <typename Part>
+void FillSides(const Primes& primes, const std::vector<int>& members, int count, bool swapped, std::size_t size,
+               std::vector<EntrySides<Part>>& sides) {
+  const int* exponents = primes.exponents.data();
+  const auto times = [](Part& out, const Part& x, const Part& y) {
+    if constexpr (std::is_same_v<Part, ZZ>) {
+      NTL::mul(out, x, y);
+    } else {
+      out = x * y;
+    }
+  };
+  sides.resize(size);
+  std::vector<Part> values(size);
+  const Part one(1);
+  for (int side = 0; side < 3; ++side) {
+    const std::vector<Part> table = PowerTable<Part>(primes, side);
+    FillEntries(
+        members.data(), count, exponents,
+        [&](int index) { return table.data() + primes.offsets[static_cast<std::size_t>(index)]; }, one, side != 1,
+        times, values.data());
+    const bool toU = (side == 0) != swapped;
+    for (std::size_t i = 0; i < size; ++i) {
+      EntrySides<Part>& entry = sides[i];
+      std::swap(side == 2 ? entry.w : toU ? entry.u : entry.v, values[i]);
+    }
+  }
+}
+
+// The logs and the sides of a half's entries, the sides in words when b is
+// below 2^127; `swapped`: half B, where c > e sends p into v.
+void Sides(const Primes& primes, const std::vector<int>& members, int count, bool swapped, bool words, BigHalf& half) {
   const std::size_t size = EntriesOf(primes, members, count);
   const int* exponents = primes.exponents.data();
   const double sign = swapped ? -1 : 1;
   const std::vector<double> logs = DigitTable<double>(
       primes, [&](double& out, std::size_t i, int c) { out = sign * (c - exponents[i]) * primes.logs[i]; });
-  // Into the side that takes p when c > e, into the other, into neither.
-  const std::vector<ZZ> above = DigitTable<ZZ>(primes, [&](ZZ& out, std::size_t i, int c) {
-    NTL::power(out, primes.values[i], c > exponents[i] ? c - exponents[i] : 0);
-  });
-  const std::vector<ZZ> below = DigitTable<ZZ>(primes, [&](ZZ& out, std::size_t i, int c) {
-    NTL::power(out, primes.values[i], c < exponents[i] ? exponents[i] - c : 0);
-  });
-  const std::vector<ZZ> neither = DigitTable<ZZ>(primes, [&](ZZ& out, std::size_t i, int c) {
-    NTL::power(out, primes.values[i], exponents[i] - std::abs(c - exponents[i]));
-  });
-  const auto at = [&](const std::vector<ZZ>& table) {
-    return [&table, &primes](int index) { return table.data() + primes.offsets[static_cast<std::size_t>(index)]; };
-  };
-  const auto times = [](ZZ& out, const ZZ& x, const ZZ& y) { NTL::mul(out, x, y); };
   half.logs.resize(size);
   FillEntries(
       members.data(), count, exponents,
       [&](int index) { return logs.data() + primes.offsets[static_cast<std::size_t>(index)]; }, 0.0, false,
       [](double& out, double x, double y) { out = x + y; }, half.logs.data());
-  half.us.resize(size);
-  half.vs.resize(size);
-  half.ws.resize(size);
-  FillEntries(members.data(), count, exponents, at(above), ZZ(1), true, times, (swapped ? half.vs : half.us).data());
-  FillEntries(members.data(), count, exponents, at(below), ZZ(1), false, times, (swapped ? half.us : half.vs).data());
-  FillEntries(members.data(), count, exponents, at(neither), ZZ(1), false, times, half.ws.data());
+  half.words.clear();
+  half.bigs.clear();
+  if (words) {
+    FillSides(primes, members, count, swapped, size, half.words);
+  } else {
+    FillSides(primes, members, count, swapped, size, half.bigs);
+  }
 }
 
 // Half B in order of key, and by decreasing log within a key.
+template <typename Part>
+void Permute(const std::vector<std::uint32_t>& order, std::vector<Part>& values) {
+  if (values.empty()) return;
+  std::vector<Part> sorted(order.size());
+  for (std::size_t k = 0; k < order.size(); ++k) std::swap(sorted[k], values[order[k]]);
+  values.swap(sorted);
+}
+
 void SortHalfB(BigHalf& half, std::vector<std::uint32_t>& order) {
   order.resize(half.keys.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
   std::sort(order.begin(), order.end(), [&half](std::uint32_t l, std::uint32_t r) {
     return half.keys[l] != half.keys[r] ? half.keys[l] < half.keys[r] : half.logs[l] > half.logs[r];
   });
-  BigHalf sorted;
-  sorted.keys.resize(order.size());
-  sorted.logs.resize(order.size());
-  sorted.us.resize(order.size());
-  sorted.vs.resize(order.size());
-  sorted.ws.resize(order.size());
-  for (std::size_t k = 0; k < order.size(); ++k) {
-    const std::uint32_t i = order[k];
-    sorted.keys[k] = half.keys[i];
-    sorted.logs[k] = half.logs[i];
-    NTL::swap(sorted.us[k], half.us[i]);
-    NTL::swap(sorted.vs[k], half.vs[i]);
-    NTL::swap(sorted.ws[k], half.ws[i]);
-  }
-  std::swap(half, sorted);
+  Permute(order, half.keys);
+  Permute(order, half.logs);
+  Permute(order, half.words);
+  Permute(order, half.bigs);
 }
 
-// The halves of a/b, once for a node.
+// The halves of a/b, once for a node. Half A, whose entries go into the heap,
+// is the smaller.
 void Prepare(const ZZ& a, const ZZ& b, const Factorization& factors, BigPairWork& work) {
-  const Primes primes = PrimesOf(factors);
+  Primes primes = PrimesOf(factors);
+  if (EntriesOf(primes, primes.membersA, primes.countA) > EntriesOf(primes, primes.membersB, primes.countB)) {
+    std::swap(primes.membersA, primes.membersB);
+    std::swap(primes.countA, primes.countB);
+  }
+  work.words = FitsU64(a) && NTL::NumBits(b) < 127;
   Keys(a, primes, work.halfA, work.halfB);
-  Sides(primes, primes.membersA, primes.countA, false, work.halfA);
-  Sides(primes, primes.membersB, primes.countB, true, work.halfB);
+  Sides(primes, primes.membersA, primes.countA, false, work.words, work.halfA);
+  Sides(primes, primes.membersB, primes.countB, true, work.words, work.halfB);
   SortHalfB(work.halfB, work.order);
   work.a = a;
   work.b = b;
+  if (work.words) work.aWord = ToU64(a);
   work.prepared = true;
 }
 
@@ -236,7 +275,31 @@ double LogRatioAt(const ZZ& t, const ZZ& a, const ZZ& b, ZZ& scratch) {
   return NTL::log(scratch) - NTL::log(b);
 }
 
-bool ByLog(const BigPairWork::Cursor& l, const BigPairWork::Cursor& r) { return l.log < r.log; }
+using Cursor = BigPairWork::Cursor;
+
+// The heap of cursors, the largest log on top: the top replaced by `item`
+// (or removed, with `item` the last) and sifted down.
+void SiftDown(std::vector<Cursor>& heap, Cursor item) {
+  const std::size_t size = heap.size();
+  std::size_t at = 0;
+  for (;;) {
+    std::size_t child = 2 * at + 1;
+    if (child >= size) break;
+    if (child + 1 < size && heap[child].log < heap[child + 1].log) ++child;
+    if (!(item.log < heap[child].log)) break;
+    heap[at] = heap[child];
+    at = child;
+  }
+  heap[at] = item;
+}
+
+void ReplaceTop(std::vector<Cursor>& heap, const Cursor& item) { SiftDown(heap, item); }
+
+void RemoveTop(std::vector<Cursor>& heap) {
+  const Cursor last = heap.back();
+  heap.pop_back();
+  if (!heap.empty()) SiftDown(heap, last);
+}
 
 // Starts the join below `ceiling`: for each entry of A, the first entry of B
 // with its key whose pair lies below the ceiling's log.
@@ -251,6 +314,7 @@ void Restart(const ZZ& ceiling, const BigLimits& limits, BigPairWork& work) {
   work.heap.clear();
   work.bucketEnd.resize(halfA.keys.size());
   const std::uint64_t* keysB = halfB.keys.data();
+  const double* logsB = halfB.logs.data();
   const std::size_t sizeB = halfB.keys.size();
   for (std::size_t i = 0; i < halfA.keys.size(); ++i) {
     const std::uint64_t key = halfA.keys[i];
@@ -259,63 +323,102 @@ void Restart(const ZZ& ceiling, const BigLimits& limits, BigPairWork& work) {
     work.bucketEnd[i] = static_cast<std::uint32_t>(end);
     // The first entry of the run whose log is at most top - log A.
     const double limit = top - halfA.logs[i];
-    const double* logs = halfB.logs.data();
     const std::size_t first = static_cast<std::size_t>(
-        std::partition_point(logs + begin, logs + end, [limit](double l) { return l > limit; }) - logs);
+        std::partition_point(logsB + begin, logsB + end, [limit](double l) { return l > limit; }) - logsB);
     if (first < end) {
       work.heap.push_back(
-          {halfA.logs[i] + logs[first], static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(first)});
+          {halfA.logs[i] + logsB[first], static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(first)});
     }
   }
-  std::make_heap(work.heap.begin(), work.heap.end(), ByLog);
+  std::make_heap(work.heap.begin(), work.heap.end(), [](const Cursor& l, const Cursor& r) { return l.log < r.log; });
   work.takenCount = 0;
+  // The bounds on x in words, for the sides in words: every x admitted is
+  // below 2b/a + 1 < 2^128.
+  work.topWord = kU128Max;
+  work.xLowWord = kU128Max;
+  if (work.words) {
+    NTL::add(work.h, limits.xHigh, 1);
+    if (ceiling < work.h) work.h = ceiling;
+    if (FitsU128(work.h)) work.topWord = ToU128(work.h);
+    if (FitsU128(limits.xLow)) work.xLowWord = ToU128(limits.xLow);
+  }
+}
+
+// The next slot of the taken list.
+WidePair& NextTaken(BigPairWork& work) {
+  if (work.taken.size() <= work.takenCount) work.taken.resize(work.takenCount + 1);
+  return work.taken[work.takenCount];
 }
 
 // The pair of entry i of A and entry j of B, when a divides u + v and the
-// pair lies below the ceiling within the limits: into the taken list.
-void Take(std::size_t i, std::size_t j, const ZZ& ceiling, const BigLimits& limits, BigPairWork& work) {
-  const BigHalf& halfA = work.halfA;
-  const BigHalf& halfB = work.halfB;
-  NTL::mul(work.u, halfA.us[i], halfB.us[j]);
-  NTL::mul(work.v, halfA.vs[i], halfB.vs[j]);
+// pair lies below the ceiling within the limits: into the taken list. With
+// b = u*v*w (w what goes into neither), x = h*w*u and y = h*w*v.
+void TakeWords(std::size_t i, std::size_t j, const BigLimits& limits, BigPairWork& work) {
+  const EntrySides<u128>& sidesA = work.halfA.words[i];
+  const EntrySides<u128>& sidesB = work.halfB.words[j];
+  const u128 u = sidesA.u * sidesB.u, v = sidesA.v * sidesB.v;
+  u64 remainder;
+  const u128 h = DivideWideRem(u + v, work.aWord, remainder);
+  if (remainder != 0) return;
+  u128 hw, x;
+  if (!MulFits(h, sidesA.w * sidesB.w, hw) || !MulFits(hw, u, x)) return;  // beyond 2b/a
+  if (x >= work.topWord || x < work.xLowWord) return;
+  WidePair& pair = NextTaken(work);
+  SetZZ(pair.x, x);
+  u128 y;
+  if (MulFits(hw, v, y)) {
+    SetZZ(pair.y, y);
+  } else {
+    SetZZ(pair.y, hw);
+    SetZZ(work.v, v);
+    NTL::mul(pair.y, pair.y, work.v);
+  }
+  if (AdmitsY(limits, pair.x, pair.y)) ++work.takenCount;
+}
+
+// The same in NTL integers, for any a and b.
+void TakeBig(std::size_t i, std::size_t j, const ZZ& ceiling, const BigLimits& limits, BigPairWork& work) {
+  const EntrySides<ZZ>& sidesA = work.halfA.bigs[i];
+  const EntrySides<ZZ>& sidesB = work.halfB.bigs[j];
+  NTL::mul(work.u, sidesA.u, sidesB.u);
+  NTL::mul(work.v, sidesA.v, sidesB.v);
   NTL::add(work.sum, work.u, work.v);
   NTL::DivRem(work.h, work.remainder, work.sum, work.a);
   if (!NTL::IsZero(work.remainder)) return;
-  // x = h*u*w and y = h*v*w, with w what goes into neither: b = u*v*w.
-  NTL::mul(work.w, halfA.ws[i], halfB.ws[j]);
+  NTL::mul(work.w, sidesA.w, sidesB.w);
   NTL::mul(work.h, work.h, work.w);
-  if (work.taken.size() <= work.takenCount) {
-    work.taken.resize(work.takenCount + 1);
-  }
-  WidePair& pair = work.taken[work.takenCount];
+  WidePair& pair = NextTaken(work);
   NTL::mul(pair.x, work.h, work.u);
   if (!(pair.x < ceiling) || !AdmitsX(limits, pair.x)) return;
   NTL::mul(pair.y, work.h, work.v);
-  if (!AdmitsY(limits, pair.x, pair.y)) return;
-  ++work.takenCount;
+  if (AdmitsY(limits, pair.x, pair.y)) ++work.takenCount;
 }
 
 // Takes pairs from the heap, in decreasing order of their logs, until `limit`
 // are taken and the next lies clearly below the last: then no pair left in
 // the heap can have a larger x than those taken.
 void TakeFromHeap(const ZZ& ceiling, const BigLimits& limits, std::size_t limit, BigPairWork& work) {
-  std::vector<BigPairWork::Cursor>& heap = work.heap;
+  std::vector<Cursor>& heap = work.heap;
+  const double* logsA = work.halfA.logs.data();
+  const double* logsB = work.halfB.logs.data();
   while (!heap.empty()) {
-    const BigPairWork::Cursor top = heap.front();
+    const Cursor top = heap.front();
     if (top.log < work.lowestLog) {
       heap.clear();
       break;
     }
     if (work.takenCount >= limit && top.log < work.lastLog - kLogSlack) break;
     work.lastLog = top.log;
-    Take(top.entryA, top.entryB, ceiling, limits, work);
-    std::pop_heap(heap.begin(), heap.end(), ByLog);
+    if (work.words) {
+      TakeWords(top.entryA, top.entryB, limits, work);
+    } else {
+      TakeBig(top.entryA, top.entryB, ceiling, limits, work);
+    }
     const std::uint32_t next = top.entryB + 1;
     if (next < work.bucketEnd[top.entryA]) {
-      heap.back() = {work.halfA.logs[top.entryA] + work.halfB.logs[next], top.entryA, next};
-      std::push_heap(heap.begin(), heap.end(), ByLog);
+      ReplaceTop(heap, {logsA[top.entryA] + logsB[next], top.entryA, next});
     } else {
-      heap.pop_back();
+      RemoveTop(heap);
     }
   }
 }
@@ -329,7 +432,6 @@ bool SameLimits(const BigLimits& l, const BigLimits& r) {
 
 bool SolveBigPairs(const NTL::ZZ& a, const NTL::ZZ& b, const Factorization& factors, const BigLimits& limits,
                    const NTL::ZZ& ceiling, std::size_t limit, std::vector<WidePair>& out, BigPairWork& work) {
-  out.clear();
   const bool same = work.prepared && work.a == a && work.b == b;
   if (!same) Prepare(a, b, factors, work);
   if (!same || !SameLimits(limits, work.limits) || ceiling != work.nextCeiling) {
@@ -346,11 +448,12 @@ bool SolveBigPairs(const NTL::ZZ& a, const NTL::ZZ& b, const Factorization& fact
     for (; at > 0 && work.taken[order[at - 1]].x < work.taken[index].x; --at) order[at] = order[at - 1];
     order[at] = index;
   }
+  // Copied out, so that both lists keep their integers' storage.
   const std::size_t handed = std::min(limit, order.size());
   out.resize(handed);
   for (std::size_t k = 0; k < handed; ++k) {
-    NTL::swap(out[k].x, work.taken[order[k]].x);
-    NTL::swap(out[k].y, work.taken[order[k]].y);
+    out[k].x = work.taken[order[k]].x;
+    out[k].y = work.taken[order[k]].y;
   }
   // The rest stay taken for the next call.
   std::vector<WidePair>& rest = work.rest;

@@ -19,12 +19,21 @@
 using BigLimits = PairLimitsOf<NTL::ZZ>;
 using WidePair = PairOf<NTL::ZZ>;
 
+// What an entry of a half sends into u, into v and into neither, together
+// since they are read together.
+template <typename Part>
+struct EntrySides {
+  Part u, v, w;
+};
+
 // One half of the meet in the middle: for each entry its key, log(u/v) and
-// what it sends into u, into v and into neither.
+// its sides, in words when b is below 2^127 and a below 2^64, otherwise in
+// NTL integers. Half B is sorted by key, then by decreasing log.
 struct BigHalf {
   std::vector<std::uint64_t> keys;
   std::vector<double> logs;
-  std::vector<NTL::ZZ> us, vs, ws;
+  std::vector<EntrySides<u128>> words;
+  std::vector<EntrySides<NTL::ZZ>> bigs;
 };
 
 // Where a solver of one remainder stands, kept from batch to batch by its
@@ -33,17 +42,20 @@ struct BigHalf {
 struct BigPairWork {
   // What the halves are for.
   NTL::ZZ a, b;
+  u64 aWord = 0;
   bool prepared = false;
-  BigHalf halfA, halfB;                  // half B sorted by key, then by decreasing log
+  bool words = false;  // the sides in words
+  BigHalf halfA, halfB;
   std::vector<std::uint32_t> bucketEnd;  // for each entry of A, the end of its key's run in B
-  // The join: for each entry of A, the next entry of B to pair with it, in
-  // a heap by decreasing log(u/v).
+  // The join: for each entry of A, the next place of B to pair it with, in a
+  // heap by decreasing log(u/v).
   struct Cursor {
     double log;
     std::uint32_t entryA, entryB;
   };
   std::vector<Cursor> heap;
   double lowestLog = 0, lastLog = 0;  // the least log(u/v) within the limits; the last one taken
+  u128 topWord = 0, xLowWord = 0;     // x < topWord and x >= xLowWord, for the sides in words
   // The call that the next one continues: its limits and the last x handed out.
   BigLimits limits;
   NTL::ZZ nextCeiling;
