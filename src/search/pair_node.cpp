@@ -14,8 +14,9 @@ using NTL::ZZ;
 // divisor pairs, tau = the product of 2e + 1 over the prime powers p^e of b,
 // in modular products of words (its two halves), plus a fixed part of some
 // fifty; a trial of one x costs about two of them in words (one division),
-// and in big integers, against a search whose keys are big integers too,
-// about a quarter of an entry. So the range is tried one x at a time when it
+// and in big integers about a quarter of an entry of the big search (whose
+// entries carry their sides and a log beside the key, and whose half B is
+// sorted). So the range is tried one x at a time when it
 // holds at most kWordTrialMax admissible values or sqrt(tau) (words), or at
 // most kWideTrialMax or 4 sqrt(tau) (big integers).
 constexpr u128 kWordTrialMax = 64;
