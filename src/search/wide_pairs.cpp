@@ -16,14 +16,6 @@ using NTL::ZZ;
 // than this; a pair whose log lies within it of a bound is settled exactly.
 constexpr double kLogSlack = 1e-6;
 
-// Keys modulo an a of more than 64 bits, in NTL integers: the join compares
-// their lowest 64 bits, and a match is checked exactly (a divides u + v).
-struct BigModulus {
-  using Residue = ZZ;
-  ZZ a;
-  void Mul(ZZ& out, const ZZ& x, const ZZ& y) const { NTL::MulMod(out, x, y, a); }
-};
-
 // The primes of b as the halves use them.
 struct Primes {
   std::vector<ZZ> values;
@@ -31,7 +23,7 @@ struct Primes {
   std::vector<double> logs;
   std::vector<int> membersA, membersB;
   int countA = 0, countB = 0;
-  std::vector<int> offsets;  // of each prime's 2e + 1 digits in the tables below
+  std::vector<std::size_t> offsets;  // of each prime's 2e + 1 digits in the tables below
 };
 
 Primes PrimesOf(const Factorization& factors) {
@@ -52,10 +44,10 @@ Primes PrimesOf(const Factorization& factors) {
   primes.membersB.resize(order.size());
   SplitHalves(primes.exponents.data(), count, order.data(), primes.membersA.data(), primes.countA,
               primes.membersB.data(), primes.countB);
-  int used = 0;
+  std::size_t used = 0;
   for (int e : primes.exponents) {
     primes.offsets.push_back(used);
-    used += 2 * e + 1;
+    used += 2 * static_cast<std::size_t>(e) + 1;
   }
   primes.offsets.push_back(used);
   return primes;
@@ -70,10 +62,10 @@ std::size_t EntriesOf(const Primes& primes, const std::vector<int>& members, int
 // Per prime and digit c, a table of values (tables[offsets[i] + c]).
 template <typename Value, typename MakeFn>
 std::vector<Value> DigitTable(const Primes& primes, MakeFn make) {
-  std::vector<Value> table(static_cast<std::size_t>(primes.offsets.back()));
+  std::vector<Value> table(primes.offsets.back());
   for (std::size_t i = 0; i < primes.exponents.size(); ++i) {
     for (int c = 0; c <= 2 * primes.exponents[i]; ++c) {
-      make(table[static_cast<std::size_t>(primes.offsets[i] + c)], i, c);
+      make(table[primes.offsets[i] + static_cast<std::size_t>(c)], i, c);
     }
   }
   return table;
@@ -114,7 +106,7 @@ void FillKeys(const Primes& primes, const std::vector<Residue>& powers, const Re
 
 // The keys of both halves modulo a; all 0 when a = 1 (a divides every sum).
 void Keys(const ZZ& a, const Primes& primes, BigHalf& halfA, BigHalf& halfB) {
-  const std::size_t digits = static_cast<std::size_t>(primes.offsets.back());
+  const std::size_t digits = primes.offsets.back();
   if (NTL::IsOne(a)) {
     halfA.keys.assign(EntriesOf(primes, primes.membersA, primes.countA), 0);
     halfB.keys.assign(EntriesOf(primes, primes.membersB, primes.countB), 0);
@@ -128,7 +120,7 @@ void Keys(const ZZ& a, const Primes& primes, BigHalf& halfA, BigHalf& halfB) {
         const u64 residue = KeyWord(primes.values[i] % a);
         u64 power = mod.Reduce(1);
         for (int c = 0; c <= 2 * primes.exponents[i]; ++c) {
-          powers[static_cast<std::size_t>(primes.offsets[i] + c)] = power;
+          powers[primes.offsets[i] + static_cast<std::size_t>(c)] = power;
           power = mod.Mul(power, residue);
         }
       }
@@ -143,12 +135,14 @@ void Keys(const ZZ& a, const Primes& primes, BigHalf& halfA, BigHalf& halfB) {
     }
     return;
   }
+  // Beyond a word the keys are NTL integers, and the join compares their
+  // lowest 64 bits: a match is checked exactly (a divides u + v).
   std::vector<ZZ> powers(digits), scratch;
   for (std::size_t i = 0; i < primes.exponents.size(); ++i) {
     const ZZ residue = primes.values[i] % a;
     ZZ power(1);
     for (int c = 0; c <= 2 * primes.exponents[i]; ++c) {
-      powers[static_cast<std::size_t>(primes.offsets[i] + c)] = power;
+      powers[primes.offsets[i] + static_cast<std::size_t>(c)] = power;
       NTL::MulMod(power, power, residue, a);
     }
   }
