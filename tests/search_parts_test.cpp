@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "calculation/calculation.h"
+#include "search/big_pairs.h"
 #include "search/factorization.h"
 #include "search/setup.h"
 #include "search/walk.h"
-#include "search/wide_pairs.h"
 #include "search/words/factoring.h"
 #include "search/words/pair_solver.h"
 #include "search/words/words.h"
@@ -292,9 +292,9 @@ TEST(PairSolver, TrialsOverTheRangeFindTheSameSolutions) {
   EXPECT_GT(solutions, 1000u);
 }
 
-std::vector<Pair> WordsOf(const std::vector<WidePair>& pairs) {
+std::vector<Pair> WordsOf(const std::vector<BigPair>& pairs) {
   std::vector<Pair> words;
-  for (const WidePair& p : pairs) words.push_back({ToU128(p.x), ToU128(p.y)});
+  for (const BigPair& p : pairs) words.push_back({ToU128(p.x), ToU128(p.y)});
   return words;
 }
 
@@ -311,9 +311,9 @@ BigLimits BigLimitsOf(const PairLimits& limits) {
 // All the pairs of the big solver in batches of `limit`, from successive
 // ceilings; with `restarts`, some batches are asked of a fresh work, as a
 // node that another one interrupted would.
-std::vector<WidePair> AllBigPairs(const ZZ& a, const ZZ& b, const Factorization& factors, const BigLimits& limits,
-                                  std::size_t limit, bool restarts) {
-  std::vector<WidePair> all, batch;
+std::vector<BigPair> AllBigPairs(const ZZ& a, const ZZ& b, const Factorization& factors, const BigLimits& limits,
+                                 std::size_t limit, bool restarts) {
+  std::vector<BigPair> all, batch;
   BigPairWork work;
   ZZ ceiling = limits.xHigh + 1;
   for (int call = 0;; ++call) {
@@ -347,11 +347,11 @@ TEST(BigPairSolver, FindsExactlyTheBruteForceSolutionsInDecreasingOrder) {
 // Every solution by sending each prime power of b (or a part of it) into u,
 // into v or into neither, one assignment at a time, in NTL integers.
 void EverySplit(const std::vector<BigPrimePower>& powers, std::size_t next, const ZZ& u, const ZZ& v, const ZZ& a,
-                const ZZ& b, const BigLimits& limits, std::vector<WidePair>& out) {
+                const ZZ& b, const BigLimits& limits, std::vector<BigPair>& out) {
   if (next == powers.size()) {
     if (u > v || (u == v && !limits.allowEqual) || (u + v) % a != 0) return;
     const ZZ h = (u + v) / a;
-    const WidePair pair{h * (b / v), h * (b / u)};
+    const BigPair pair{h * (b / v), h * (b / u)};
     if (pair.x < limits.xLow || pair.x > limits.xHigh) return;
     if (!NTL::IsZero(limits.yHigh) && pair.y > limits.yHigh) return;
     if (limits.parity != 0 &&
@@ -370,13 +370,13 @@ void EverySplit(const std::vector<BigPrimePower>& powers, std::size_t next, cons
   }
 }
 
-std::vector<WidePair> ReferencePairs(const ZZ& a, const ZZ& b, const Factorization& factors, const BigLimits& limits) {
+std::vector<BigPair> ReferencePairs(const ZZ& a, const ZZ& b, const Factorization& factors, const BigLimits& limits) {
   std::vector<BigPrimePower> powers;
   for (const PrimePower& f : factors.words) powers.push_back({FromWord(f.prime), f.exponent});
   for (const BigPrimePower& f : factors.bigs) powers.push_back(f);
-  std::vector<WidePair> pairs;
+  std::vector<BigPair> pairs;
   EverySplit(powers, 0, ZZ(1), ZZ(1), a, b, limits, pairs);
-  std::sort(pairs.begin(), pairs.end(), [](const WidePair& l, const WidePair& r) { return l.x > r.x; });
+  std::sort(pairs.begin(), pairs.end(), [](const BigPair& l, const BigPair& r) { return l.x > r.x; });
   return pairs;
 }
 
@@ -422,10 +422,10 @@ TEST(BigPairSolver, ManyDivisorPairsBeyondWordsMatchEverySplit) {
     limits.parity = static_cast<int>(rng.Below(3));
     if (rng.Below(3) == 0) limits.xLow += (b / a) / FromWord(1 + rng.Below(50));
     if (rng.Below(3) == 0) limits.yHigh = b * b / (a * FromWord(1 + rng.Below(1000)));
-    const std::vector<WidePair> expected = ReferencePairs(a, b, factors, limits);
+    const std::vector<BigPair> expected = ReferencePairs(a, b, factors, limits);
     solutions += expected.size();
     const std::size_t limit = 1 + rng.Below(rng.Below(2) == 0 ? 5 : 5000);
-    const std::vector<WidePair> found = AllBigPairs(a, b, factors, limits, limit, i % 3 == 0);
+    const std::vector<BigPair> found = AllBigPairs(a, b, factors, limits, limit, i % 3 == 0);
     ASSERT_EQ(found.size(), expected.size()) << a << "/" << b << " batches of " << limit;
     for (std::size_t k = 0; k < found.size(); ++k) {
       ASSERT_TRUE(found[k].x == expected[k].x && found[k].y == expected[k].y) << a << "/" << b << " pair " << k;
@@ -460,7 +460,7 @@ TEST(BigPairSolver, TwoOverLargeDenominatorsFromTheirDivisors) {
     BigLimits limits;
     limits.xLow = q / 2 + 1;
     limits.xHigh = q;
-    std::vector<WidePair> pairs;
+    std::vector<BigPair> pairs;
     BigPairWork work;
     ASSERT_TRUE(SolveBigPairs(ZZ(2), q, factors, limits, q + 1, 1000, pairs, work)) << c.q;
     ASSERT_EQ(pairs.size(), c.solutions) << c.q;

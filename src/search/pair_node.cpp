@@ -18,10 +18,10 @@ using NTL::ZZ;
 // entries carry their sides and a log beside the key, and whose half B is
 // sorted). So the range is tried one x at a time when it
 // holds at most kWordTrialMax admissible values or sqrt(tau) (words), or at
-// most kWideTrialMax or 4 sqrt(tau) (big integers).
+// most kBigTrialMax or 4 sqrt(tau) (big integers).
 constexpr u128 kWordTrialMax = 64;
-constexpr long kWideTrialMax = 1024;
-constexpr double kWideTrialsPerRoot = 4;
+constexpr long kBigTrialMax = 1024;
+constexpr double kBigTrialsPerRoot = 4;
 // Trials are made this many at a time, so that a long scan lets the caller
 // check for a stop between slices.
 constexpr u128 kTrialSlice = 4096;
@@ -60,28 +60,28 @@ void NextWordTrials(PairNode& node, const SearchSetup& setup) {
 
 // The next slice of a big-integer trial, from the cursor downwards.
 void NextBigTrials(PairNode& node, const SearchSetup& setup) {
-  const BigLimits& limits = node.wideLimits;
+  const BigLimits& limits = node.bigLimits;
   ZZ& stop = node.t1;
   ZZ& square = node.t3;
   const ZZ step(setup.step);
   NTL::mul(stop, step, static_cast<long>(kTrialSlice - 1));
-  NTL::sub(stop, node.wideCursor, stop);
+  NTL::sub(stop, node.bigCursor, stop);
   if (stop < limits.xLow) stop = limits.xLow;
-  NTL::sqr(square, node.wideB);
+  NTL::sqr(square, node.bigB);
   const auto partner = [&](const ZZ& x, ZZ& y) {
     ZZ& t = node.t2;
-    NTL::mul(t, node.wideA, x);
-    NTL::sub(t, t, node.wideB);
+    NTL::mul(t, node.bigA, x);
+    NTL::sub(t, t, node.bigB);
     if (!NTL::divide(y, square, t)) return false;
-    NTL::add(y, y, node.wideB);
-    NTL::div(y, y, node.wideA);
+    NTL::add(y, y, node.bigB);
+    NTL::div(y, y, node.bigA);
     return true;
   };
-  TryEachX<ZZ>(node.wideCursor, stop, step, limits, partner, node.widePairs);
+  TryEachX<ZZ>(node.bigCursor, stop, step, limits, partner, node.bigPairs);
   if (stop == limits.xLow) {
     node.form = PairForm::kDone;
   } else {
-    NTL::sub(node.wideCursor, stop, step);
+    NTL::sub(node.bigCursor, stop, step);
   }
 }
 
@@ -91,7 +91,7 @@ bool StartWordPairNode(PairNode& node, const SearchSetup& setup, u64 a, u64 b, c
                        std::size_t factorCount, u128 previous) {
   node.form = PairForm::kDone;
   node.wantsFactors = false;
-  node.wide = false;
+  node.big = false;
   if (!setup.minFirstFits) return false;  // N beyond anything 2b/a reaches
   const u128 maxLast = setup.maxLastWord;
   u128 low = std::max<u128>(previous + (setup.type == 2 ? 1 : 0), setup.minFirstWord);
@@ -144,8 +144,8 @@ bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, c
   }
   node.form = PairForm::kDone;
   node.wantsFactors = false;
-  node.wide = true;
-  BigLimits& limits = node.wideLimits;
+  node.big = true;
+  BigLimits& limits = node.bigLimits;
   ZZ& low = limits.xLow;
   ZZ& high = limits.xHigh;
   NTL::add(low, previous, setup.type == 2 ? 1 : 0);
@@ -172,28 +172,28 @@ bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, c
   RoundDownToParity(setup, high);
   if (high < low) return false;
 
-  node.wideA = a;
-  node.wideB = b;
+  node.bigA = a;
+  node.bigB = b;
   limits.yHigh = setup.hasMax ? setup.maxLast : ZZ(0);
   limits.parity = setup.parity;
   limits.allowEqual = setup.type == 1;
   NTL::sub(node.t1, high, low);
   NTL::div(node.t1, node.t1, setup.step);
-  node.wantsFactors = factors == nullptr && node.t1 >= kWideTrialMax;
-  bool trial = factors == nullptr || node.t1 < kWideTrialMax;
+  node.wantsFactors = factors == nullptr && node.t1 >= kBigTrialMax;
+  bool trial = factors == nullptr || node.t1 < kBigTrialMax;
   if (!trial) {
     double pairs = DivisorPairs(factors->words.data(), factors->words.size());
     for (const BigPrimePower& f : factors->bigs) pairs *= 2.0 * f.exponent + 1;
     const double count = NTL::conv<double>(node.t1);
-    trial = count <= kWideTrialsPerRoot * std::sqrt(pairs);
+    trial = count <= kBigTrialsPerRoot * std::sqrt(pairs);
   }
   if (trial) {
-    node.form = PairForm::kWideTrial;
-    node.wideCursor = high;
+    node.form = PairForm::kBigTrial;
+    node.bigCursor = high;
   } else {
-    node.form = PairForm::kWideDivisors;
-    node.wideFactors = factors;
-    NTL::add(node.wideCeiling, high, 1);
+    node.form = PairForm::kBigDivisors;
+    node.bigFactors = factors;
+    NTL::add(node.bigCeiling, high, 1);
   }
   return true;
 }
@@ -201,11 +201,11 @@ bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, c
 bool NextPairBatch(PairNode& node, const SearchSetup& setup) {
   node.pairs.clear();
   // The big divisor search overwrites its batch, keeping the integers' storage.
-  if (node.form != PairForm::kWideDivisors) node.widePairs.clear();
+  if (node.form != PairForm::kBigDivisors) node.bigPairs.clear();
   switch (node.form) {
     case PairForm::kDone: return false;
     case PairForm::kWordTrial: NextWordTrials(node, setup); return true;
-    case PairForm::kWideTrial: NextBigTrials(node, setup); return true;
+    case PairForm::kBigTrial: NextBigTrials(node, setup); return true;
     case PairForm::kWordDivisors: {
       const bool complete = SolvePairs(node.a, node.b, node.factors, static_cast<int>(node.factorCount), node.limits,
                                        node.ceiling, kPairBatch, node.pairs);
@@ -216,13 +216,13 @@ bool NextPairBatch(PairNode& node, const SearchSetup& setup) {
       }
       return true;
     }
-    case PairForm::kWideDivisors: {
-      const bool complete = SolveBigPairs(node.wideA, node.wideB, *node.wideFactors, node.wideLimits, node.wideCeiling,
-                                          kPairBatch, node.widePairs, node.bigWork);
-      if (complete || node.widePairs.empty()) {
+    case PairForm::kBigDivisors: {
+      const bool complete = SolveBigPairs(node.bigA, node.bigB, *node.bigFactors, node.bigLimits, node.bigCeiling,
+                                          kPairBatch, node.bigPairs, node.bigWork);
+      if (complete || node.bigPairs.empty()) {
         node.form = PairForm::kDone;
       } else {
-        node.wideCeiling = node.widePairs.back().x;
+        node.bigCeiling = node.bigPairs.back().x;
       }
       return true;
     }

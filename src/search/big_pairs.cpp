@@ -1,4 +1,4 @@
-#include "search/wide_pairs.h"
+#include "search/big_pairs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -339,7 +339,7 @@ void Restart(const ZZ& ceiling, const BigLimits& limits, BigPairWork& work) {
 }
 
 // The next slot of the taken list.
-WidePair& NextTaken(BigPairWork& work) {
+BigPair& NextTaken(BigPairWork& work) {
   if (work.taken.size() <= work.takenCount) work.taken.resize(work.takenCount + 1);
   return work.taken[work.takenCount];
 }
@@ -357,7 +357,7 @@ void TakeWords(std::size_t i, std::size_t j, const BigLimits& limits, BigPairWor
   u128 hw, x;
   if (!MulFits(h, sidesA.w * sidesB.w, hw) || !MulFits(hw, u, x)) return;  // beyond 2b/a
   if (x >= work.topWord || x < work.xLowWord) return;
-  WidePair& pair = NextTaken(work);
+  BigPair& pair = NextTaken(work);
   SetZZ(pair.x, x);
   u128 y;
   if (MulFits(hw, v, y)) {
@@ -381,7 +381,7 @@ void TakeBig(std::size_t i, std::size_t j, const ZZ& ceiling, const BigLimits& l
   if (!NTL::IsZero(work.remainder)) return;
   NTL::mul(work.w, sidesA.w, sidesB.w);
   NTL::mul(work.h, work.h, work.w);
-  WidePair& pair = NextTaken(work);
+  BigPair& pair = NextTaken(work);
   NTL::mul(pair.x, work.h, work.u);
   if (!(pair.x < ceiling) || !AdmitsX(limits, pair.x)) return;
   NTL::mul(pair.y, work.h, work.v);
@@ -425,7 +425,7 @@ bool SameLimits(const BigLimits& l, const BigLimits& r) {
 }  // namespace
 
 bool SolveBigPairs(const NTL::ZZ& a, const NTL::ZZ& b, const Factorization& factors, const BigLimits& limits,
-                   const NTL::ZZ& ceiling, std::size_t limit, std::vector<WidePair>& out, BigPairWork& work) {
+                   const NTL::ZZ& ceiling, std::size_t limit, std::vector<BigPair>& out, BigPairWork& work) {
   const bool same = work.prepared && work.a == a && work.b == b;
   if (!same) Prepare(a, b, factors, work);
   if (!same || !SameLimits(limits, work.limits) || ceiling != work.nextCeiling) {
@@ -450,7 +450,7 @@ bool SolveBigPairs(const NTL::ZZ& a, const NTL::ZZ& b, const Factorization& fact
     out[k].y = work.taken[order[k]].y;
   }
   // The rest stay taken for the next call.
-  std::vector<WidePair>& rest = work.rest;
+  std::vector<BigPair>& rest = work.rest;
   const std::size_t kept = order.size() - handed;
   if (rest.size() < kept) rest.resize(kept);
   for (std::size_t k = 0; k < kept; ++k) {

@@ -17,7 +17,7 @@
 #include "search/words/pair_rules.h"
 
 using BigLimits = PairLimitsOf<NTL::ZZ>;
-using WidePair = PairOf<NTL::ZZ>;
+using BigPair = PairOf<NTL::ZZ>;
 
 // What an entry of a half sends into u, into v and into neither, together
 // since they are read together.
@@ -60,7 +60,7 @@ struct BigPairWork {
   BigLimits limits;
   NTL::ZZ nextCeiling;
   // Pairs taken from the heap but not handed out yet (the first takenCount).
-  std::vector<WidePair> taken, rest;
+  std::vector<BigPair> taken, rest;
   std::size_t takenCount = 0;
   std::vector<std::uint32_t> order;
   NTL::ZZ u, v, w, h, sum, remainder;
@@ -72,4 +72,4 @@ struct BigPairWork {
 // a call whose ceiling is the last x of the call before, for the same a/b and
 // limits, goes on from where that one stopped.
 bool SolveBigPairs(const NTL::ZZ& a, const NTL::ZZ& b, const Factorization& factors, const BigLimits& limits,
-                   const NTL::ZZ& ceiling, std::size_t limit, std::vector<WidePair>& out, BigPairWork& work);
+                   const NTL::ZZ& ceiling, std::size_t limit, std::vector<BigPair>& out, BigPairWork& work);
