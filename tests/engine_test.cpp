@@ -167,7 +167,7 @@ bool PairNodeHolds(const SearchSetup& setup, const std::vector<ZZ>& x) {
     for (const Pair& pair : node.pairs) {
       if (ZZOf(pair.x) == wantX && ZZOf(pair.y) == wantY) return true;
     }
-    for (const WidePair& pair : node.widePairs) {
+    for (const BigPair& pair : node.bigPairs) {
       if (pair.x == wantX && pair.y == wantY) return true;
     }
   }

@@ -6,15 +6,16 @@
 
 #include <NTL/ZZ.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "search/big_pairs.h"
 #include "search/factorization.h"
 #include "search/setup.h"
 #include "search/walk.h"
-#include "search/wide_pairs.h"
 #include "search/words/factoring.h"
 #include "search/words/pair_solver.h"
 #include "search/words/words.h"
@@ -186,7 +187,7 @@ std::vector<Pair> BruteForcePairs(u64 a, u64 b, const PairLimits& limits) {
     if ((b * x) % t != 0) continue;
     const u64 y = b * x / t;
     if (y < x || (y == x && !limits.allowEqual)) continue;
-    if (x <= limits.xAbove || (limits.yAtMost != 0 && y > limits.yAtMost)) continue;
+    if (x < limits.xLow || x > limits.xHigh || (limits.yHigh != 0 && y > limits.yHigh)) continue;
     if (limits.parity != 0 && ((x % 2 == 1) != (limits.parity == 1) || (y % 2 == 1) != (limits.parity == 1))) continue;
     pairs.push_back({x, y});
   }
@@ -203,10 +204,11 @@ std::vector<PrimePower> FactorsOf(u64 b) {
 std::vector<Pair> AllPairs(u64 a, u64 b, const PairLimits& limits, std::size_t limit) {
   const std::vector<PrimePower> factors = FactorsOf(b);
   std::vector<Pair> all, batch;
+  PairWorkspace work;
   u128 ceiling = ~static_cast<u128>(0);
   for (;;) {
     const bool complete =
-        SolvePairs(a, b, factors.data(), static_cast<int>(factors.size()), limits, ceiling, limit, batch);
+        SolvePairs(a, b, factors.data(), static_cast<int>(factors.size()), limits, ceiling, limit, work, batch);
     all.insert(all.end(), batch.begin(), batch.end());
     if (complete || batch.empty()) return all;
     ceiling = batch.back().x;
@@ -230,8 +232,9 @@ bool RandomPairProblem(SmallRandom& rng, const std::vector<u64>& composites, u64
   if (Gcd64(a, b) != 1) return false;
   limits.allowEqual = rng.Below(2) == 0;
   limits.parity = static_cast<int>(rng.Below(3));
-  if (rng.Below(3) == 0) limits.xAbove = b / a + rng.Below(b / a + 3);
-  if (rng.Below(3) == 0) limits.yAtMost = 1 + rng.Below(4 * b * b / a + 2);
+  limits.xLow = rng.Below(3) == 0 ? b / a + 1 + rng.Below(b / a + 3) : 1;
+  limits.xHigh = rng.Below(3) == 0 ? b / a + rng.Below(b / a + 3) : 2 * b / a;
+  if (rng.Below(3) == 0) limits.yHigh = 1 + rng.Below(4 * b * b / a + 2);
   return true;
 }
 
@@ -255,6 +258,7 @@ TEST(PairSolver, FindsExactlyTheBruteForceSolutionsInDecreasingOrder) {
 TEST(PairSolver, ManySolutionsOfOneRemainderComeInOrderedBatches) {
   const u64 b = 7420738134810ULL;
   PairLimits limits;
+  limits.xHigh = 2 * static_cast<u128>(b);
   const std::vector<Pair> all = AllPairs(1, b, limits, 1 << 16);
   ASSERT_EQ(all.size(), 265720u);
   for (std::size_t i = 0; i < all.size(); ++i) {
@@ -277,9 +281,10 @@ TEST(PairSolver, TrialsOverTheRangeFindTheSameSolutions) {
     const u64 a = 1 + rng.Below(rng.Below(3) == 0 ? 6 : 2 * b);
     if (Gcd64(a, b) != 1 || 2 * b / a <= b / a) continue;
     PairLimits limits;
+    limits.xHigh = 2 * b / a;
     limits.allowEqual = rng.Below(2) == 0;
     limits.parity = static_cast<int>(rng.Below(3));
-    if (rng.Below(3) == 0) limits.yAtMost = 1 + rng.Below(4 * b * b / a + 2);
+    if (rng.Below(3) == 0) limits.yHigh = 1 + rng.Below(4 * b * b / a + 2);
     std::vector<Pair> found;
     TryPairs(a, b, 2 * b / a, b / a + 1, 1, limits, found);
     ExpectSamePairs(found, BruteForcePairs(a, b, limits), a, b);
@@ -288,46 +293,151 @@ TEST(PairSolver, TrialsOverTheRangeFindTheSameSolutions) {
   EXPECT_GT(solutions, 1000u);
 }
 
-std::vector<Pair> WordsOf(const std::vector<WidePair>& pairs) {
+std::vector<Pair> WordsOf(const std::vector<BigPair>& pairs) {
   std::vector<Pair> words;
-  for (const WidePair& p : pairs) words.push_back({ToU128(p.x), ToU128(p.y)});
+  for (const BigPair& p : pairs) words.push_back({ToU128(p.x), ToU128(p.y)});
   return words;
+}
+
+BigLimits BigLimitsOf(const PairLimits& limits) {
+  BigLimits big;
+  big.xLow = FromWord(limits.xLow);
+  big.xHigh = FromWord(limits.xHigh);
+  big.yHigh = FromWord(limits.yHigh);
+  big.parity = limits.parity;
+  big.allowEqual = limits.allowEqual;
+  return big;
+}
+
+// All the pairs of the big solver in batches of `limit`, from successive
+// ceilings; with `restarts`, some batches are asked of a fresh work, as a
+// node that another one interrupted would.
+std::vector<BigPair> AllBigPairs(const ZZ& a, const ZZ& b, const Factorization& factors, const BigLimits& limits,
+                                 std::size_t limit, bool restarts) {
+  std::vector<BigPair> all, batch;
+  BigPairWork work;
+  ZZ ceiling = limits.xHigh + 1;
+  for (int call = 0;; ++call) {
+    BigPairWork fresh;
+    BigPairWork& used = restarts && call % 8 == 1 ? fresh : work;
+    const bool complete = SolveBigPairs(a, b, factors, limits, ceiling, limit, batch, used);
+    all.insert(all.end(), batch.begin(), batch.end());
+    if (complete || batch.empty()) return all;
+    ceiling = batch.back().x;
+  }
 }
 
 // The solver in big integers on fractions small enough for the brute force,
 // whole and in batches.
-TEST(WidePairSolver, FindsExactlyTheBruteForceSolutionsInDecreasingOrder) {
+TEST(BigPairSolver, FindsExactlyTheBruteForceSolutionsInDecreasingOrder) {
   SmallRandom rng(4);
   const std::vector<u64> composites = {720720, 27720, 55440, 2 * 3 * 5 * 7 * 11 * 13 * 17};
   for (int i = 0; i < 600; ++i) {
     u64 a, b;
     PairLimits limits;
     if (!RandomPairProblem(rng, composites, 3, 3000, a, b, limits)) continue;
-    WideLimits wide;
-    wide.xLow = FromWord(limits.xAbove + 1);
-    wide.xHigh = FromWord(2 * b / a);
-    wide.yHigh = FromWord(limits.yAtMost);
-    wide.parity = limits.parity;
-    wide.allowEqual = limits.allowEqual;
     Factorization factors;
     ASSERT_TRUE(FactorValue(FromWord(b), factors));
     const std::vector<Pair> expected = BruteForcePairs(a, b, limits);
-    std::vector<WidePair> all, batch;
-    ZZ ceiling(0);
     const std::size_t limit = 1 + rng.Below(3);
-    for (;;) {
-      const bool complete = SolveWidePairs(FromWord(a), FromWord(b), factors, wide, ceiling, limit, batch);
-      all.insert(all.end(), batch.begin(), batch.end());
-      if (complete || batch.empty()) break;
-      ceiling = batch.back().x;
-    }
-    ExpectSamePairs(WordsOf(all), expected, a, b);
+    ExpectSamePairs(WordsOf(AllBigPairs(FromWord(a), FromWord(b), factors, BigLimitsOf(limits), limit, i % 2 == 0)),
+                    expected, a, b);
   }
+}
+
+// Every solution by sending each prime power of b (or a part of it) into u,
+// into v or into neither, one assignment at a time, in NTL integers.
+void EverySplit(const std::vector<BigPrimePower>& powers, std::size_t next, const ZZ& u, const ZZ& v, const ZZ& a,
+                const ZZ& b, const BigLimits& limits, std::vector<BigPair>& out) {
+  if (next == powers.size()) {
+    if (u > v || (u == v && !limits.allowEqual) || (u + v) % a != 0) return;
+    const ZZ h = (u + v) / a;
+    const BigPair pair{h * (b / v), h * (b / u)};
+    if (pair.x < limits.xLow || pair.x > limits.xHigh) return;
+    if (!NTL::IsZero(limits.yHigh) && pair.y > limits.yHigh) return;
+    if (limits.parity != 0 &&
+        (NTL::IsOdd(pair.x) != (limits.parity == 1) || NTL::IsOdd(pair.y) != (limits.parity == 1))) {
+      return;
+    }
+    out.push_back(pair);
+    return;
+  }
+  EverySplit(powers, next + 1, u, v, a, b, limits, out);
+  ZZ power(1);
+  for (int e = 1; e <= powers[next].exponent; ++e) {
+    power *= powers[next].prime;
+    EverySplit(powers, next + 1, u * power, v, a, b, limits, out);
+    EverySplit(powers, next + 1, u, v * power, a, b, limits, out);
+  }
+}
+
+std::vector<BigPair> ReferencePairs(const ZZ& a, const ZZ& b, const Factorization& factors, const BigLimits& limits) {
+  std::vector<BigPrimePower> powers;
+  for (const PrimePower& f : factors.words) powers.push_back({FromWord(f.prime), f.exponent});
+  for (const BigPrimePower& f : factors.bigs) powers.push_back(f);
+  std::vector<BigPair> pairs;
+  EverySplit(powers, 0, ZZ(1), ZZ(1), a, b, limits, pairs);
+  std::sort(pairs.begin(), pairs.end(), [](const BigPair& l, const BigPair& r) { return l.x > r.x; });
+  return pairs;
+}
+
+// Denominators beyond 64 bits with many divisor pairs, primorial and smooth,
+// times a large prime, at times beyond 127 bits, over numerators of one word
+// and beyond,
+// against every split tried one by one; whole, in batches, and resumed.
+TEST(BigPairSolver, ManyDivisorPairsBeyondWordsMatchEverySplit) {
+  SmallRandom rng(5);
+  const u64 primes[] = {2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 47, 53, 59, 61};
+  std::size_t solutions = 0;
+  for (int i = 0; i < 48; ++i) {
+    // Primes in increasing order, to the first power (primorial) or to random
+    // powers (smooth), while b^2 has at most some 40000 divisors; then beyond
+    // 64 bits by a prime of 65 bits when b is not there yet, and at times by
+    // one of 127 bits, beyond sides in 128-bit words. The factorisation is
+    // made with b, not searched for.
+    ZZ b(1);
+    Factorization factors;
+    double divisors = 1;
+    const bool primorial = i % 2 == 0;
+    for (u64 p : primes) {
+      const int exponent = primorial ? 1 : 1 + static_cast<int>(rng.Below(p < 10 ? 20 : 3));
+      if (divisors * (2 * exponent + 1) > 40000) break;
+      divisors *= 2 * exponent + 1;
+      for (int e = 0; e < exponent; ++e) b *= FromWord(p);
+      factors.words.push_back({p, exponent});
+    }
+    const auto times = [&](const char* prime) {
+      b *= Big(prime);
+      factors.bigs.push_back({Big(prime), 1});
+    };
+    if (NTL::NumBits(b) <= 64) times("18446744073709551629");
+    if (i % 4 == 3) times("170141183460469231731687303715884105727");  // 2^127 - 1
+    ASSERT_EQ(ProductOf(factors), b);
+    ZZ a = rng.Below(3) == 0 ? ZZ(1) : FromWord(1 + rng.Below(rng.Below(2) == 0 ? 200 : ~u64{0}));
+    if (i % 7 == 3) a = a * Big("36893488147419103363") + 1;  // beyond a word
+    if (NTL::GCD(a, b) != 1 || 2 * b / a <= b / a) continue;
+    BigLimits limits;
+    limits.xLow = b / a + 1;
+    limits.xHigh = 2 * b / a;
+    limits.allowEqual = rng.Below(2) == 0;
+    limits.parity = static_cast<int>(rng.Below(3));
+    if (rng.Below(3) == 0) limits.xLow += (b / a) / FromWord(1 + rng.Below(50));
+    if (rng.Below(3) == 0) limits.yHigh = b * b / (a * FromWord(1 + rng.Below(1000)));
+    const std::vector<BigPair> expected = ReferencePairs(a, b, factors, limits);
+    solutions += expected.size();
+    const std::size_t limit = 1 + rng.Below(rng.Below(2) == 0 ? 5 : 5000);
+    const std::vector<BigPair> found = AllBigPairs(a, b, factors, limits, limit, i % 3 == 0);
+    ASSERT_EQ(found.size(), expected.size()) << a << "/" << b << " batches of " << limit;
+    for (std::size_t k = 0; k < found.size(); ++k) {
+      ASSERT_TRUE(found[k].x == expected[k].x && found[k].y == expected[k].y) << a << "/" << b << " pair " << k;
+    }
+  }
+  EXPECT_GT(solutions, 10000u);
 }
 
 // 2/Q for Q beyond 64 bits: as many solutions as Q^2 has divisors below Q that
 // are congruent to -Q modulo 2, each exact, in decreasing order of x.
-TEST(WidePairSolver, TwoOverLargeDenominatorsFromTheirDivisors) {
+TEST(BigPairSolver, TwoOverLargeDenominatorsFromTheirDivisors) {
   struct Case {
     const char* q;
     std::size_t solutions;
@@ -348,11 +458,12 @@ TEST(WidePairSolver, TwoOverLargeDenominatorsFromTheirDivisors) {
     ASSERT_TRUE(FactorValue(q, factors, FactorEffort::kThorough)) << c.q;
     EXPECT_EQ(ProductOf(factors), q);
     for (const BigPrimePower& f : factors.bigs) EXPECT_TRUE(NTL::ProbPrime(f.prime)) << f.prime;
-    WideLimits limits;
+    BigLimits limits;
     limits.xLow = q / 2 + 1;
     limits.xHigh = q;
-    std::vector<WidePair> pairs;
-    ASSERT_TRUE(SolveWidePairs(ZZ(2), q, factors, limits, ZZ(0), 1000, pairs)) << c.q;
+    std::vector<BigPair> pairs;
+    BigPairWork work;
+    ASSERT_TRUE(SolveBigPairs(ZZ(2), q, factors, limits, q + 1, 1000, pairs, work)) << c.q;
     ASSERT_EQ(pairs.size(), c.solutions) << c.q;
     for (std::size_t i = 0; i < pairs.size(); ++i) {
       EXPECT_EQ(2 * pairs[i].x * pairs[i].y, q * (pairs[i].x + pairs[i].y)) << c.q;

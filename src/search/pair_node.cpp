@@ -14,13 +14,14 @@ using NTL::ZZ;
 // divisor pairs, tau = the product of 2e + 1 over the prime powers p^e of b,
 // in modular products of words (its two halves), plus a fixed part of some
 // fifty; a trial of one x costs about two of them in words (one division),
-// and in big integers, against a search whose keys are big integers too,
-// about a quarter of an entry. So the range is tried one x at a time when it
+// and in big integers about a quarter of an entry of the big search (whose
+// entries carry their sides and a log beside the key, and whose half B is
+// sorted). So the range is tried one x at a time when it
 // holds at most kWordTrialMax admissible values or sqrt(tau) (words), or at
-// most kWideTrialMax or 4 sqrt(tau) (big integers).
+// most kBigTrialMax or 4 sqrt(tau) (big integers).
 constexpr u128 kWordTrialMax = 64;
-constexpr long kWideTrialMax = 1024;
-constexpr double kWideTrialsPerRoot = 4;
+constexpr long kBigTrialMax = 1024;
+constexpr double kBigTrialsPerRoot = 4;
 // Trials are made this many at a time, so that a long scan lets the caller
 // check for a stop between slices.
 constexpr u128 kTrialSlice = 4096;
@@ -57,29 +58,30 @@ void NextWordTrials(PairNode& node, const SearchSetup& setup) {
   }
 }
 
-// The same in big integers: x has a partner when a*x - b divides b^2.
-void NextWideTrials(PairNode& node, const SearchSetup& setup) {
-  const WideLimits& limits = node.wideLimits;
-  ZZ& t = node.t1;
+// The next slice of a big-integer trial, from the cursor downwards.
+void NextBigTrials(PairNode& node, const SearchSetup& setup) {
+  const BigLimits& limits = node.bigLimits;
+  ZZ& stop = node.t1;
   ZZ& square = node.t3;
-  NTL::sqr(square, node.wideB);
-  for (u128 tried = 0; tried < kTrialSlice; ++tried) {
-    if (node.wideCursor < limits.xLow) {
-      node.form = PairForm::kDone;
-      return;
-    }
-    const ZZ& x = node.wideCursor;
-    NTL::mul(t, node.wideA, x);
-    NTL::sub(t, t, node.wideB);
-    if (NTL::divide(node.t2, square, t)) {
-      ZZ y = node.t2 + node.wideB;
-      NTL::div(y, y, node.wideA);
-      const bool ordered = limits.allowEqual ? y >= x : y > x;
-      const bool parityFits =
-          limits.parity == 0 || (NTL::IsOdd(x) == (limits.parity == 1) && NTL::IsOdd(y) == (limits.parity == 1));
-      if (ordered && (NTL::IsZero(limits.yHigh) || y <= limits.yHigh) && parityFits) node.widePairs.push_back({x, y});
-    }
-    NTL::sub(node.wideCursor, node.wideCursor, setup.step);
+  const ZZ step(setup.step);
+  NTL::mul(stop, step, static_cast<long>(kTrialSlice - 1));
+  NTL::sub(stop, node.bigCursor, stop);
+  if (stop < limits.xLow) stop = limits.xLow;
+  NTL::sqr(square, node.bigB);
+  const auto partner = [&](const ZZ& x, ZZ& y) {
+    ZZ& t = node.t2;
+    NTL::mul(t, node.bigA, x);
+    NTL::sub(t, t, node.bigB);
+    if (!NTL::divide(y, square, t)) return false;
+    NTL::add(y, y, node.bigB);
+    NTL::div(y, y, node.bigA);
+    return true;
+  };
+  TryEachX<ZZ>(node.bigCursor, stop, step, limits, partner, node.bigPairs);
+  if (stop == limits.xLow) {
+    node.form = PairForm::kDone;
+  } else {
+    NTL::sub(node.bigCursor, stop, step);
   }
 }
 
@@ -89,7 +91,7 @@ bool StartWordPairNode(PairNode& node, const SearchSetup& setup, u64 a, u64 b, c
                        std::size_t factorCount, u128 previous) {
   node.form = PairForm::kDone;
   node.wantsFactors = false;
-  node.wide = false;
+  node.big = false;
   if (!setup.minFirstFits) return false;  // N beyond anything 2b/a reaches
   const u128 maxLast = setup.maxLastWord;
   u128 low = std::max<u128>(previous + (setup.type == 2 ? 1 : 0), setup.minFirstWord);
@@ -111,8 +113,9 @@ bool StartWordPairNode(PairNode& node, const SearchSetup& setup, u64 a, u64 b, c
 
   node.a = a;
   node.b = b;
-  node.limits.xAbove = low - 1;
-  node.limits.yAtMost = maxLast;
+  node.limits.xLow = low;
+  node.limits.xHigh = high;
+  node.limits.yHigh = maxLast;
   node.limits.parity = setup.parity;
   node.limits.allowEqual = setup.type == 1;
   const u128 count = (setup.step == 1 ? high - low : (high - low) >> 1) + 1;
@@ -141,8 +144,8 @@ bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, c
   }
   node.form = PairForm::kDone;
   node.wantsFactors = false;
-  node.wide = true;
-  WideLimits& limits = node.wideLimits;
+  node.big = true;
+  BigLimits& limits = node.bigLimits;
   ZZ& low = limits.xLow;
   ZZ& high = limits.xHigh;
   NTL::add(low, previous, setup.type == 2 ? 1 : 0);
@@ -169,42 +172,43 @@ bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, c
   RoundDownToParity(setup, high);
   if (high < low) return false;
 
-  node.wideA = a;
-  node.wideB = b;
+  node.bigA = a;
+  node.bigB = b;
   limits.yHigh = setup.hasMax ? setup.maxLast : ZZ(0);
   limits.parity = setup.parity;
   limits.allowEqual = setup.type == 1;
   NTL::sub(node.t1, high, low);
   NTL::div(node.t1, node.t1, setup.step);
-  node.wantsFactors = factors == nullptr && node.t1 >= kWideTrialMax;
-  bool trial = factors == nullptr || node.t1 < kWideTrialMax;
+  node.wantsFactors = factors == nullptr && node.t1 >= kBigTrialMax;
+  bool trial = factors == nullptr || node.t1 < kBigTrialMax;
   if (!trial) {
     double pairs = DivisorPairs(factors->words.data(), factors->words.size());
     for (const BigPrimePower& f : factors->bigs) pairs *= 2.0 * f.exponent + 1;
     const double count = NTL::conv<double>(node.t1);
-    trial = count <= kWideTrialsPerRoot * std::sqrt(pairs);
+    trial = count <= kBigTrialsPerRoot * std::sqrt(pairs);
   }
   if (trial) {
-    node.form = PairForm::kWideTrial;
-    node.wideCursor = high;
+    node.form = PairForm::kBigTrial;
+    node.bigCursor = high;
   } else {
-    node.form = PairForm::kWideDivisors;
-    node.wideFactors = factors;
-    NTL::add(node.wideCeiling, high, 1);
+    node.form = PairForm::kBigDivisors;
+    node.bigFactors = factors;
+    NTL::add(node.bigCeiling, high, 1);
   }
   return true;
 }
 
 bool NextPairBatch(PairNode& node, const SearchSetup& setup) {
   node.pairs.clear();
-  node.widePairs.clear();
+  // The big divisor search overwrites its batch, keeping the integers' storage.
+  if (node.form != PairForm::kBigDivisors) node.bigPairs.clear();
   switch (node.form) {
     case PairForm::kDone: return false;
     case PairForm::kWordTrial: NextWordTrials(node, setup); return true;
-    case PairForm::kWideTrial: NextWideTrials(node, setup); return true;
+    case PairForm::kBigTrial: NextBigTrials(node, setup); return true;
     case PairForm::kWordDivisors: {
       const bool complete = SolvePairs(node.a, node.b, node.factors, static_cast<int>(node.factorCount), node.limits,
-                                       node.ceiling, kPairBatch, node.pairs);
+                                       node.ceiling, kPairBatch, node.wordWork, node.pairs);
       if (complete || node.pairs.empty()) {
         node.form = PairForm::kDone;
       } else {
@@ -212,13 +216,13 @@ bool NextPairBatch(PairNode& node, const SearchSetup& setup) {
       }
       return true;
     }
-    case PairForm::kWideDivisors: {
-      const bool complete = SolveWidePairs(node.wideA, node.wideB, *node.wideFactors, node.wideLimits, node.wideCeiling,
-                                           kPairBatch, node.widePairs);
-      if (complete || node.widePairs.empty()) {
+    case PairForm::kBigDivisors: {
+      const bool complete = SolveBigPairs(node.bigA, node.bigB, *node.bigFactors, node.bigLimits, node.bigCeiling,
+                                          kPairBatch, node.bigPairs, node.bigWork);
+      if (complete || node.bigPairs.empty()) {
         node.form = PairForm::kDone;
       } else {
-        node.wideCeiling = node.widePairs.back().x;
+        node.bigCeiling = node.bigPairs.back().x;
       }
       return true;
     }

@@ -7,9 +7,9 @@
 // x lies in a range known before any divisor is looked at: above b/a (y is
 // finite), at most 2b/a (x <= y), and with M, at least 1/(r - 1/M) (y <= M).
 // A node takes one of four forms, decided once when it starts:
-//  - word trial or wide trial: each admissible x of the range tried in turn,
+//  - word trial or big trial: each admissible x of the range tried in turn,
 //    when the range is narrow, or when b could not be factored;
-//  - word divisors (a, b below 2^64) or wide divisors (larger): the divisor
+//  - word divisors (a, b below 2^64) or big divisors (larger): the divisor
 //    pairs of b, from its factorisation.
 #pragma once
 
@@ -17,19 +17,19 @@
 
 #include <vector>
 
+#include "search/big_pairs.h"
 #include "search/factorization.h"
 #include "search/setup.h"
-#include "search/wide_pairs.h"
 #include "search/words/pair_solver.h"
 
-enum class PairForm { kDone, kWordTrial, kWordDivisors, kWideTrial, kWideDivisors };
+enum class PairForm { kDone, kWordTrial, kWordDivisors, kBigTrial, kBigDivisors };
 
 struct PairNode {
   PairForm form = PairForm::kDone;
   // Set when the node was started without the factorisation of b on a range
   // long enough for the divisors to pay: start it again with them if possible.
   bool wantsFactors = false;
-  bool wide = false;  // the batches are in widePairs (the wide forms), not in pairs
+  bool big = false;  // the batches are in bigPairs (the big forms), not in pairs
   // Word forms: the remainder, the x still to try (trial: cursor down to low;
   // divisors: below ceiling) and the limits of the word solver.
   u64 a = 0, b = 0;
@@ -38,14 +38,16 @@ struct PairNode {
   PairLimits limits;
   u128 cursor = 0, low = 0;
   u128 ceiling = 0;
-  // Wide forms: the same in NTL integers.
-  NTL::ZZ wideA, wideB, wideCursor;
-  const Factorization* wideFactors = nullptr;  // the caller's, kept until the node is done
-  WideLimits wideLimits;
-  NTL::ZZ wideCeiling, t1, t2, t3;
-  // The last batch: `pairs` in the word forms, `widePairs` in the wide ones.
+  // Big forms: the same in NTL integers.
+  NTL::ZZ bigA, bigB, bigCursor;
+  const Factorization* bigFactors = nullptr;  // the caller's, kept until the node is done
+  BigLimits bigLimits;
+  NTL::ZZ bigCeiling, t1, t2, t3;
+  PairWorkspace wordWork;  // the word divisor search's storage, kept from node to node
+  BigPairWork bigWork;     // the halves of the divisor search, kept from batch to batch
+  // The last batch: `pairs` in the word forms, `bigPairs` in the big ones.
   std::vector<Pair> pairs;
-  std::vector<WidePair> widePairs;
+  std::vector<BigPair> bigPairs;
 };
 
 // Starts the node of remainder a/b (in lowest terms, both below 2^64) after
@@ -60,7 +62,7 @@ bool StartWordPairNode(PairNode& node, const SearchSetup& setup, u64 a, u64 b, c
 bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, const NTL::ZZ& b,
                    const Factorization* factors, const NTL::ZZ& previous);
 
-// The next batch of solutions, into node.pairs (word forms) or node.widePairs
-// (wide forms), in decreasing order of x. False when the node has no more; a
+// The next batch of solutions, into node.pairs (word forms) or node.bigPairs
+// (big forms), in decreasing order of x. False when the node has no more; a
 // batch may be empty while a long trial goes on.
 bool NextPairBatch(PairNode& node, const SearchSetup& setup);

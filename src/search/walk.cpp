@@ -444,12 +444,12 @@ void Walk::AddToRun() {
 }
 
 void Walk::EmitPairs() {
-  if (loop_.active && !node_.wide && (run_.open || RunLimit() != 0)) {
+  if (loop_.active && !node_.big && (run_.open || RunLimit() != 0)) {
     AddToRun();
     return;
   }
-  if (node_.wide) {
-    for (const WidePair& pair : node_.widePairs) {
+  if (node_.big) {
+    for (const BigPair& pair : node_.bigPairs) {
       if (nodePending_) EmitNode(nodeValue_, nodeWord_);
       NewEvent(EventKind::kPair, true, 0);
       output_->chunk->NewValue() = pair.x;

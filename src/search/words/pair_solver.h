@@ -1,25 +1,43 @@
-// The last two unknowns at once: every solution of 1/x + 1/y = a/b, in words.
-//
-// From divisors: with a/b in lowest terms, the solutions with x <= y are, one to one, the
-// coprime pairs u <= v with u*v dividing b and a dividing u + v: then
-// x = h*b/v and y = h*b/u with h = (u + v)/a. The pairs are found from the
-// factorisation of b, meeting in the middle on the ratio u/v modulo a, so that
-// the work grows with the square root of the number of divisor pairs.
+// The last two unknowns at once: every solution of 1/x + 1/y = a/b, in words,
+// from the divisors of b by the meet in the middle of meet_in_the_middle.h,
+// or one x at a time.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "search/words/factoring.h"
+#include "search/words/pair_rules.h"
 
-struct PairLimits {
-  u128 xAbove = 0;   // x > xAbove
-  u128 yAtMost = 0;  // y <= yAtMost; 0: no bound
-  int parity = 0;    // 0 any, 1 both odd, 2 both even
-  bool allowEqual = false;
-};
+// The divisor search's working storage, kept by its caller from call to call
+// so that its vectors keep their room (a pair node has its own: one per
+// thread).
+struct PairWorkspace {
+  // A half: for each entry, how its primes are sent into u and v, and its key.
+  struct Half {
+    std::vector<u64> keys, us, vs;
+    std::size_t size = 0;
+    void Reserve(std::size_t count, bool sides) {
+      if (keys.size() < count) keys.resize(count);
+      if (sides && us.size() < count) {
+        us.resize(count);
+        vs.resize(count);
+      }
+    }
+  };
+  // Open-addressing table of the keys of half B, at most an eighth full so
+  // that nearly every probe of a key that is not there ends at its first slot.
+  struct Slot {
+    u64 key;
+    std::int32_t head;  // first entry of B with this key; -1: empty
+  };
 
-struct Pair {
-  u128 x, y;
+  Half halfA, halfB;
+  std::vector<Slot> slots;
+  std::vector<u64> filter;  // the bitmap of half B's keys, all clear between calls
+  std::vector<std::int32_t> chainNext;
+  std::vector<std::uint32_t> usedSlots;
 };
 
 // The solutions with ceiling > x, the largest `limit` of them by x, in
@@ -27,10 +45,9 @@ struct Pair {
 // and b coprime). Returns false when solutions below the last one returned
 // were left out because of the limit.
 bool SolvePairs(u64 a, u64 b, const PrimePower* factors, int factorCount, const PairLimits& limits, u128 ceiling,
-                std::size_t limit, std::vector<Pair>& out);
+                std::size_t limit, PairWorkspace& work, std::vector<Pair>& out);
 
-// One x at a time, for narrow ranges: with t = a*x - b, (a*x - b)(a*y - b) = b^2,
-// so x has a partner exactly when t divides b^2, and then y = (b + b^2/t)/a
-// is an integer. Appends the solutions with x = high, high - step, ... down to
-// `low` (x > b/a, a and b coprime, b < 2^64), in decreasing order of x.
+// One x at a time (TryEachX): appends the solutions with x = high, high -
+// step, ... down to `low` (x > b/a, a and b coprime, b < 2^64), in decreasing
+// order of x.
 void TryPairs(u64 a, u64 b, u128 high, u128 low, u64 step, const PairLimits& limits, std::vector<Pair>& out);
