@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "calculation/problem_analysis.h"
 #include "search/engine.h"
 
 struct CalculationState {
@@ -36,9 +37,6 @@ struct CalculationState {
 
   // Current n.
   int unknownCount = 0;
-  NTL::ZZ minFirstCurrent;
-  int progressionStep = 0;
-  NTL::ZZ maxSumNum, maxSumDen;
 
   // The search of the current n: 0 while it runs, -1 once the n is settled.
   int level = 0;
@@ -64,6 +62,9 @@ constexpr int kMaxUnknowns = 1000000;
 // First phase: resets the state, asks P, Q and the constraints. Returns false
 // when the calculation ended there (with its message printed).
 bool EnterProblem();
+
+// The problem and the constraints in force, as the state holds them.
+ProblemConstraints InForce();
 
 // Second phase: raises n until solutions exist, lists them and prints the
 // summary and closing lines.
