@@ -98,8 +98,7 @@ bool LengthTests::BeyondLeastSum(const ProblemConstraints& problem, int n) {
   return work1_ < work2_;
 }
 
-bool LengthTests::PastLastLength(const ProblemConstraints& problem, const LengthRange& range, const ZZ& n,
-                                 int count) {
+bool LengthTests::PastLastLength(const ProblemConstraints& problem, const LengthRange& range, const ZZ& n, int count) {
   if (n > range.nHigh && !NTL::IsZero(range.nHigh)) return true;
   // n unknowns of at most M sum to at least n/M: beyond floor(p*M/q) nothing is left.
   if (!NTL::IsZero(problem.maxLastEntered) && n > range.nHighFromLast) return true;
@@ -128,6 +127,4 @@ LengthVerdict LengthTests::Settle(const ProblemConstraints& problem, int n) {
   return impossible ? LengthVerdict::kImpossible : LengthVerdict::kSearch;
 }
 
-ZZ LengthTests::ProgressionTerm(int i) const {
-  return progressionFirst_ + static_cast<long>(i - 1) * progressionStep_;
-}
+ZZ LengthTests::ProgressionTerm(int i) const { return progressionFirst_ + static_cast<long>(i - 1) * progressionStep_; }

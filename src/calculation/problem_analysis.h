@@ -12,10 +12,10 @@
 
 // The problem as the constraints leave it.
 struct ProblemConstraints {
-  NTL::ZZ p, q;  // in lowest terms
-  int type = 2;  // 1: unknowns may be equal; 2: all different
-  int parity = 0;  // 0 any, 1 odd, 2 even
-  int step = 1;    // between two admissible values
+  NTL::ZZ p, q;                   // in lowest terms
+  int type = 2;                   // 1: unknowns may be equal; 2: all different
+  int parity = 0;                 // 0 any, 1 odd, 2 even
+  int step = 1;                   // between two admissible values
   NTL::ZZ minFirst = NTL::ZZ(1);  // N in force, never 0
   NTL::ZZ maxLast;                // M in force; 0: none
   NTL::ZZ maxLastEntered;         // M as entered; 0: none
