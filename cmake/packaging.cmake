@@ -9,10 +9,21 @@ add_custom_command(OUTPUT ${EGYPTIAN_MANUAL}
   COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/egyptian.1 > ${EGYPTIAN_MANUAL}
   DEPENDS ${PROJECT_SOURCE_DIR}/egyptian.1)
 add_custom_target(egyptian_manual ALL DEPENDS ${EGYPTIAN_MANUAL})
+if(EGYPTIAN_WITH_BATCH)
+  set(EGYPTIAN_BATCH_MANUAL ${CMAKE_CURRENT_BINARY_DIR}/egyptian-batch.1.gz)
+  add_custom_command(OUTPUT ${EGYPTIAN_BATCH_MANUAL}
+    COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/egyptian-batch.1 > ${EGYPTIAN_BATCH_MANUAL}
+    DEPENDS ${PROJECT_SOURCE_DIR}/egyptian-batch.1)
+  add_custom_target(egyptian_batch_manual ALL DEPENDS ${EGYPTIAN_BATCH_MANUAL})
+endif()
 
 # `cmake --install <build> --strip` strips the binary; the package is always stripped.
 install(TARGETS egyptian RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${EGYPTIAN_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+if(EGYPTIAN_WITH_BATCH)
+  install(TARGETS egyptian-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${EGYPTIAN_BATCH_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_GENERATOR DEB)
@@ -25,7 +36,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 constraints chosen (type, parity, bounds), then lists every solution of that\n\
 length page by page and ends with a summary. It reads one answer per line\n\
 from standard input, so that scripts can drive it. Integers are exact and of\n\
-any size.")
+any size. egyptian-batch takes the problem on its command line and writes\n\
+the results as text, CSV or JSON Lines, with an estimate of a search's cost.")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
