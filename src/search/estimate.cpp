@@ -33,9 +33,11 @@ constexpr std::int64_t kPairSample = 16;
 constexpr std::int64_t kPilotProbes = 8;
 constexpr std::size_t kPilotShare = 4;
 // The subtrees that the engine enumerates to scale the estimator's time to
-// its own, and the least time of the estimator worth comparing.
-constexpr std::size_t kCalibrationSubtrees = 8;
-constexpr double kLeastCalibrationSeconds = 2e-3;
+// its own, and the least time of one worth comparing (the engine's start
+// and its hand-overs between threads cost a few milliseconds whatever the
+// size).
+constexpr std::size_t kCalibrationSubtrees = 4;
+constexpr double kLeastSubtreeSeconds = 0.02;
 // The range: this many standard errors on either side.
 constexpr double kRangeErrors = 2.0;
 
@@ -125,10 +127,11 @@ struct Node {
 };
 
 // A subtree counted exactly, for the calibration of the time.
+// A subtree that the estimator counted exactly, with its time, for the
+// calibration of the time.
 struct Counted {
   std::vector<ZZ> prefix;
   double seconds;
-  double nodes;  // of the subtree, the node itself included
 };
 
 class Estimator {
@@ -153,6 +156,7 @@ class Estimator {
   bool ExactCounted(const Node& node, std::int64_t budget, Figures& out);
   void ProbeStrata(std::vector<Stratum>& strata, std::int64_t probes);
   double EngineRatio();
+  double EngineSeconds(const Subtree& piece, const EngineOptions& options) const;
 
   const SearchSetup& setup_;
   EstimateOptions options_;
@@ -213,28 +217,29 @@ Figures Estimator::LastButOne(const Node& node, const ChildRange& range, const Z
   figures.nodes = node.level > 0 ? 1 : 0;
   if (range.completion) figures.solutions += 1;
   if (NTL::IsZero(count)) return figures;
-  const Clock::time_point start = Clock::now();
   ZZ index, value;
   Node child;
-  if (all || count <= static_cast<long>(kPairSample)) {
+  // Each child's time counts its making (the factors of x[n-2] and the
+  // remainder) with its pairs.
+  const auto solve = [&](double weight) {
+    const Clock::time_point start = Clock::now();
+    Child(node, value, child);
+    Figures pairs = PairNodeOf(child);
+    pairs.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    figures.Add(pairs, weight);
+  };
+  const bool whole = all || count <= static_cast<long>(kPairSample);
+  if (whole) {
     for (index = 0; index < count; ++index) {
       ChildValue(range, index, value);
-      Child(node, value, child);
-      figures.Add(PairNodeOf(child), 1);
+      solve(1);
     }
   } else {
     for (std::int64_t i = 0; i < kPairSample; ++i) {
       const double weight = Pick(random_, count, index);
       LowValue(range, index, value);
-      Child(node, value, child);
-      figures.Add(PairNodeOf(child), weight / static_cast<double>(kPairSample));
+      solve(weight / static_cast<double>(kPairSample));
     }
-  }
-  // The children's own making counts with their time.
-  const double spent = std::chrono::duration<double>(Clock::now() - start).count();
-  if (all || count <= static_cast<long>(kPairSample)) {
-    figures.seconds = spent;
-    counted_.push_back({node.prefix, spent, figures.nodes});
   }
   return figures;
 }
@@ -293,10 +298,7 @@ bool Estimator::Exact(const Node& node, std::int64_t& budget, Figures& out) {
 
 bool Estimator::ExactCounted(const Node& node, std::int64_t budget, Figures& out) {
   out = Figures();
-  const std::size_t counted = counted_.size();
-  if (Exact(node, budget, out)) return true;
-  counted_.resize(counted);
-  return false;
+  return Exact(node, budget, out);
 }
 
 // The probes shared out: kPilotProbes each, then the rest in rounds, each
@@ -351,32 +353,34 @@ void Estimator::ProbeStrata(std::vector<Stratum>& strata, std::int64_t probes) {
   }
 }
 
-// The engine's time over the estimator's on subtrees counted exactly, taken
-// evenly across their sizes (the largest alone would be the costliest kind):
-// 1 when none is worth timing.
+// The engine's time over the estimator's on the x1 it counted exactly, the
+// largest first, those long enough for the engine's start and hand-overs to
+// matter little: 1 (the estimator's time as it is) when there are none.
 double Estimator::EngineRatio() {
-  std::sort(counted_.begin(), counted_.end(), [](const Counted& a, const Counted& b) { return a.seconds < b.seconds; });
-  double mine = 0, engine = 0;
+  std::sort(counted_.begin(), counted_.end(), [](const Counted& a, const Counted& b) { return a.seconds > b.seconds; });
   EngineOptions options;
   options.threads = 1;
   options.stopRequested = options_.stopRequested;
-  const std::size_t taken = std::min(counted_.size(), kCalibrationSubtrees);
-  for (std::size_t k = 0; k < taken && !Stopped(); ++k) {
-    const Counted& subtree = counted_[counted_.size() - 1 - k * counted_.size() / taken];
-    if (subtree.prefix.empty()) continue;
+  double mine = 0, engine = 0;
+  for (std::size_t k = 0; k < counted_.size() && k < kCalibrationSubtrees && !Stopped(); ++k) {
+    if (counted_[k].seconds < kLeastSubtreeSeconds) break;
     Subtree piece;
-    piece.prefix = subtree.prefix;
-    const Clock::time_point start = Clock::now();
-    {
-      Enumeration search(setup_, piece, options);
-      search.SendRuns(std::uint64_t{1} << 58);
-      while (search.Next()) {
-      }
-    }
-    engine += std::chrono::duration<double>(Clock::now() - start).count();
-    mine += subtree.seconds;
+    piece.prefix = counted_[k].prefix;
+    engine += EngineSeconds(piece, options);
+    mine += counted_[k].seconds;
   }
-  return mine >= kLeastCalibrationSeconds ? engine / mine : 1.0;
+  return mine > 0 ? engine / mine : 1.0;
+}
+
+// The time of the engine's count of one piece.
+double Estimator::EngineSeconds(const Subtree& piece, const EngineOptions& options) const {
+  const Clock::time_point start = Clock::now();
+  Enumeration search(setup_, piece, options);
+  search.SendRuns(std::uint64_t{1} << 58);
+  while (search.Next()) {
+  }
+  search.Stop();
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 }  // namespace
@@ -411,7 +415,10 @@ TreeEstimate Estimator::Run() {
         Node node;
         Child(root, value, node);
         s.exact = ExactCounted(node, kExactStratumNodes, s.exactFigures);
-        if (s.exact) exactPart.Add(s.exactFigures, 1);
+        if (s.exact) {
+          exactPart.Add(s.exactFigures, 1);
+          counted_.push_back({s.prefix, s.exactFigures.seconds});
+        }
         strata.push_back(s);
       }
     } else {
