@@ -38,8 +38,11 @@ constexpr std::size_t kPilotShare = 4;
 // size).
 constexpr std::size_t kCalibrationSubtrees = 4;
 constexpr double kLeastSubtreeSeconds = 0.02;
-// The range: this many standard errors on either side.
-constexpr double kRangeErrors = 2.0;
+// The range: this many standard errors below and above. Knuth's estimates
+// are skewed: their mean rests on rare probes into large subtrees, which a
+// sample more often misses than overweights, so it errs low more often.
+constexpr double kErrorsBelow = 2.0;
+constexpr double kErrorsAbove = 4.0;
 
 // SplitMix64: small, fast, and the same sequence for the same seed everywhere.
 class Random {
@@ -438,8 +441,8 @@ TreeEstimate Estimator::Run() {
     variance.seconds += Stratum::VarianceOfMean(s.sum.seconds, s.squares.seconds, s.probes);
   }
   const auto range = [](double v, double floor, double var) {
-    const double error = kRangeErrors * std::sqrt(var);
-    return Estimated{v, std::max(floor, v - error), v + error};
+    const double error = std::sqrt(var);
+    return Estimated{v, std::max(floor, v - kErrorsBelow * error), v + kErrorsAbove * error};
   };
   estimate.nodes = range(value.nodes, exactPart.nodes, variance.nodes);
   estimate.solutions = range(value.solutions, exactPart.solutions, variance.solutions);

@@ -3,12 +3,14 @@
 //
 // The cost of one n's search before it runs: the number of nodes of its tree
 // (the values x[1..n-2] that the search fixes), of solutions, and the time on
-// one core, each with a plain range, from random probes of the tree
-// (Knuth's estimator: a path from the root taking one child at random, each
-// level's count weighted by the product of the numbers of children above).
+// one core, each with a plain range (two standard errors below, four above),
+// from random probes of the tree (Knuth's estimator: a path from the root
+// taking one child at random, each level's count weighted by the inverse of
+// the chance of the choices above).
 //
 // Variance is cut three ways: the tree is stratified by x1 (each x1 gets its
-// own probes, more to those that vary most); a subtree that a bounded exact
+// own probes, more to those that vary most; the children are picked half
+// uniformly, half log-uniformly); a subtree that a bounded exact
 // count can finish is counted exactly; and at the last level but one, the
 // pair nodes of a node are all solved when they are few, a random sample of
 // them otherwise. The time comes from the pair nodes' measured times, scaled
@@ -29,9 +31,9 @@ struct EstimateOptions {
   bool (*stopRequested)() = nullptr;
 };
 
-// Probes when the caller names no number: enough for a factor of 2 on the
-// trees measured in bench/, a few seconds at most.
-constexpr std::int64_t kDefaultProbes = 4000;
+// Probes when the caller names no number: a factor of 2 or better on the
+// trees measured in bench/, in a second or two.
+constexpr std::int64_t kDefaultProbes = 50000;
 
 // An estimate with its range (low <= value <= high).
 struct Estimated {
