@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -27,10 +28,18 @@ bool AllDigits(const std::string& text) {
   return true;
 }
 
+// The value of a string of decimal digits.
+NTL::ZZ FromDigits(const std::string& digits) {
+  std::istringstream text(digits);
+  NTL::ZZ value;
+  text >> value;
+  return value;
+}
+
 // A positive integer of any size.
 NTL::ZZ PositiveInteger(const std::string& option, const std::string& text) {
   if (!AllDigits(text)) throw UsageError(option + ": '" + text + "' is not a positive integer");
-  const NTL::ZZ value = NTL::conv<NTL::ZZ>(text.c_str());
+  NTL::ZZ value = FromDigits(text);
   if (NTL::IsZero(value)) throw UsageError(option + ": '" + text + "' is not a positive integer");
   return value;
 }
@@ -38,7 +47,7 @@ NTL::ZZ PositiveInteger(const std::string& option, const std::string& text) {
 // A positive integer that fits `limit`.
 std::int64_t SmallPositive(const std::string& option, const std::string& text, std::int64_t limit) {
   const NTL::ZZ value = PositiveInteger(option, text);
-  if (value > NTL::conv<NTL::ZZ>(std::to_string(limit).c_str())) {
+  if (value > FromDigits(std::to_string(limit))) {
     throw UsageError(option + ": '" + text + "' is larger than " + std::to_string(limit));
   }
   return std::stoll(text);
@@ -67,8 +76,8 @@ void ReadFraction(const std::vector<std::string>& words, BatchRequest& request) 
     if (slash != std::string::npos) qText = word.substr(slash + 1);
   }
   if (!AllDigits(pText) || !AllDigits(qText)) throw UsageError("malformed fraction '" + words[0] + "'");
-  request.pEntered = NTL::conv<NTL::ZZ>(pText.c_str());
-  request.qEntered = NTL::conv<NTL::ZZ>(qText.c_str());
+  request.pEntered = FromDigits(pText);
+  request.qEntered = FromDigits(qText);
   if (NTL::IsZero(request.pEntered) || NTL::IsZero(request.qEntered)) {
     throw UsageError("the fraction's numerator and denominator must not be 0");
   }
