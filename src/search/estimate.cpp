@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <vector>
 
 #include "search/bounds.h"
@@ -19,9 +20,11 @@ using Clock = std::chrono::steady_clock;
 
 // A tree that a count of this many nodes finishes is counted exactly: well
 // under a second.
-constexpr std::int64_t kExactTreeNodes = 20000;
-// Each x1 gets this much of an exact count before it is probed.
-constexpr std::int64_t kExactStratumNodes = 2000;
+constexpr std::int64_t kExactTreeNodes = 200000;
+// The x1 share this much of an exact count before they are probed, each at
+// least kLeastStratumNodes.
+constexpr std::int64_t kExactStrataNodes = 200000;
+constexpr std::int64_t kLeastStratumNodes = 2000;
 // More x1 than this are probed from the root, unstratified: the strata would
 // use up the probes.
 constexpr std::size_t kMostStrata = 4096;
@@ -32,12 +35,22 @@ constexpr std::int64_t kPairSample = 16;
 // of them shared evenly, before the rest go where the variance is.
 constexpr std::int64_t kPilotProbes = 8;
 constexpr std::size_t kPilotShare = 4;
-// The subtrees that the engine enumerates to scale the estimator's time to
-// its own, and the least time of one worth comparing (the engine's start
-// and its hand-overs between threads cost a few milliseconds whatever the
-// size).
+// The subtrees that the engine counts to measure its time per node, and the
+// least time of one worth timing (beside the engine's start, a fraction of a
+// millisecond).
 constexpr std::size_t kCalibrationSubtrees = 4;
-constexpr double kLeastSubtreeSeconds = 0.02;
+constexpr double kLeastSubtreeSeconds = 0.002;
+// Beside them, nodes of the last level but one met by probes: at most
+// kProbedKept of them with up to kMostProbedChildren children each (kept
+// whole, timed in well under a second), the largest kProbedPerSubtree times
+// kCalibrationSubtrees of them timed, which must hold kLeastCalibrationNodes.
+constexpr std::int64_t kMostProbedChildren = 4096;
+constexpr std::size_t kProbedKept = 4096;
+constexpr std::size_t kProbedPerSubtree = 4;
+constexpr double kLeastCalibrationNodes = 1000;
+// The least share of a core that the estimator is taken to have had: below,
+// the clock measured mostly others' work.
+constexpr double kLeastShare = 0.05;
 // The range: this many standard errors below and above. Knuth's estimates
 // are skewed: their mean rests on rare probes into large subtrees, which a
 // sample more often misses than overweights, so it errs low more often.
@@ -129,12 +142,12 @@ struct Node {
   std::vector<ZZ> prefix;
 };
 
-// A subtree counted exactly, for the calibration of the time.
-// A subtree that the estimator counted exactly, with its time, for the
-// calibration of the time.
+// A subtree that the estimator counted exactly, with its time and nodes, for
+// the calibration of the time.
 struct Counted {
   std::vector<ZZ> prefix;
   double seconds;
+  double nodes;
 };
 
 class Estimator {
@@ -158,7 +171,7 @@ class Estimator {
   bool Exact(const Node& node, std::int64_t& budget, Figures& out);
   bool ExactCounted(const Node& node, std::int64_t budget, Figures& out);
   void ProbeStrata(std::vector<Stratum>& strata, std::int64_t probes);
-  double EngineRatio();
+  double EngineSecondsPerNode(double share);
   double EngineSeconds(const Subtree& piece, const EngineOptions& options) const;
 
   const SearchSetup& setup_;
@@ -168,7 +181,8 @@ class Estimator {
   RemainderWork remainderWork_;
   PairNode pairNode_;
   Factorization valueFactors_;
-  std::vector<Counted> counted_;
+  std::vector<Counted> counted_;  // x1 counted exactly
+  std::vector<Counted> probed_;   // nodes of the last level but one met by probes
 };
 
 void Estimator::Child(const Node& parent, const ZZ& value, Node& child) {
@@ -238,6 +252,9 @@ Figures Estimator::LastButOne(const Node& node, const ChildRange& range, const Z
       solve(1);
     }
   } else {
+    if (count <= static_cast<long>(kMostProbedChildren) && probed_.size() < kProbedKept) {
+      probed_.push_back({node.prefix, 0, 1 + NTL::conv<double>(count)});
+    }
     for (std::int64_t i = 0; i < kPairSample; ++i) {
       const double weight = Pick(random_, count, index);
       LowValue(range, index, value);
@@ -356,40 +373,56 @@ void Estimator::ProbeStrata(std::vector<Stratum>& strata, std::int64_t probes) {
   }
 }
 
-// The engine's time over the estimator's on the x1 it counted exactly, the
-// largest first, those long enough for the engine's start and hand-overs to
-// matter little: 1 (the estimator's time as it is) when there are none.
-double Estimator::EngineRatio() {
+// The engine's processor seconds per node on the x1 that the estimator
+// counted exactly, the largest first, those long enough for the engine's
+// start and hand-overs to matter little, and on nodes of the last level but
+// one that the probes met: 0 when there are too few nodes to time. Nodes vary
+// far less from probe to probe than the times of single pair nodes, which
+// the clock sees through every pause that others' work imposes.
+double Estimator::EngineSecondsPerNode(double share) {
+  std::vector<Counted> chosen;
   std::sort(counted_.begin(), counted_.end(), [](const Counted& a, const Counted& b) { return a.seconds > b.seconds; });
+  for (const Counted& c : counted_) {
+    if (chosen.size() == kCalibrationSubtrees || c.seconds * share < kLeastSubtreeSeconds) break;
+    chosen.push_back(c);
+  }
+  // And the largest nodes of the last level but one that the probes met.
+  std::sort(probed_.begin(), probed_.end(), [](const Counted& a, const Counted& b) { return a.nodes > b.nodes; });
+  for (std::size_t k = 0; k < probed_.size() && k < kCalibrationSubtrees * kProbedPerSubtree; ++k) {
+    chosen.push_back(probed_[k]);
+  }
   EngineOptions options;
   options.threads = 1;
   options.stopRequested = options_.stopRequested;
-  double mine = 0, engine = 0;
-  for (std::size_t k = 0; k < counted_.size() && k < kCalibrationSubtrees && !Stopped(); ++k) {
-    if (counted_[k].seconds < kLeastSubtreeSeconds) break;
+  double engine = 0, nodes = 0;
+  for (const Counted& c : chosen) {
+    if (Stopped()) break;
     Subtree piece;
-    piece.prefix = counted_[k].prefix;
+    piece.prefix = c.prefix;
     engine += EngineSeconds(piece, options);
-    mine += counted_[k].seconds;
+    nodes += c.nodes;
   }
-  return mine > 0 ? engine / mine : 1.0;
+  return nodes >= kLeastCalibrationNodes ? engine / nodes : 0;
 }
 
-// The time of the engine's count of one piece.
+// The processor time of the engine's count of one piece, all its threads
+// (the reader's too) together, as the core-seconds of a real count are.
 double Estimator::EngineSeconds(const Subtree& piece, const EngineOptions& options) const {
-  const Clock::time_point start = Clock::now();
-  Enumeration search(setup_, piece, options);
-  search.SendRuns(std::uint64_t{1} << 58);
-  while (search.Next()) {
+  const std::clock_t start = std::clock();
+  {
+    Enumeration search(setup_, piece, options);
+    search.SendRuns(std::uint64_t{1} << 58);
+    while (search.Next()) {
+    }
   }
-  search.Stop();
-  return std::chrono::duration<double>(Clock::now() - start).count();
+  return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 }  // namespace
 
 TreeEstimate Estimator::Run() {
   const Clock::time_point start = Clock::now();
+  const std::clock_t processorStart = std::clock();
   TreeEstimate estimate;
   estimate.n = setup_.n;
   Node root;
@@ -410,6 +443,7 @@ TreeEstimate Estimator::Run() {
     Children(root, range, count);
     if (range.completion) exactPart.solutions += 1;
     if (count <= static_cast<long>(kMostStrata) && setup_.n > 3) {
+      const std::int64_t stratumNodes = std::max(kLeastStratumNodes, kExactStrataNodes / NTL::conv<long>(count));
       ZZ index, value;
       for (index = 0; index < count && !Stopped(); ++index) {
         Stratum s;
@@ -417,10 +451,10 @@ TreeEstimate Estimator::Run() {
         s.prefix.push_back(value);
         Node node;
         Child(root, value, node);
-        s.exact = ExactCounted(node, kExactStratumNodes, s.exactFigures);
+        s.exact = ExactCounted(node, stratumNodes, s.exactFigures);
         if (s.exact) {
           exactPart.Add(s.exactFigures, 1);
-          counted_.push_back({s.prefix, s.exactFigures.seconds});
+          counted_.push_back({s.prefix, s.exactFigures.seconds, s.exactFigures.nodes});
         }
         strata.push_back(s);
       }
@@ -446,8 +480,18 @@ TreeEstimate Estimator::Run() {
   };
   estimate.nodes = range(value.nodes, exactPart.nodes, variance.nodes);
   estimate.solutions = range(value.solutions, exactPart.solutions, variance.solutions);
-  const double ratio = EngineRatio();
-  estimate.coreSeconds = range(value.seconds * ratio, exactPart.seconds * ratio, variance.seconds * ratio * ratio);
+  // The times above are on the clock, which runs on while others use the
+  // core: scaled to the processor time that this thread had meanwhile.
+  const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+  const double processor = static_cast<double>(std::clock() - processorStart) / CLOCKS_PER_SEC;
+  const double share = wall > 0 ? std::min(1.0, std::max(kLeastShare, processor / wall)) : 1.0;
+  const double perNode = EngineSecondsPerNode(share);
+  if (perNode > 0) {
+    estimate.coreSeconds = {estimate.nodes.value * perNode, estimate.nodes.low * perNode,
+                            estimate.nodes.high * perNode};
+  } else {
+    estimate.coreSeconds = range(value.seconds * share, exactPart.seconds * share, variance.seconds * share * share);
+  }
   estimate.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   return estimate;
 }

@@ -13,9 +13,10 @@
 // uniformly, half log-uniformly); a subtree that a bounded exact
 // count can finish is counted exactly; and at the last level but one, the
 // pair nodes of a node are all solved when they are few, a random sample of
-// them otherwise. The time comes from the pair nodes' measured times, scaled
-// by the ratio of the engine's own time to the estimator's on a few subtrees
-// enumerated both ways. Nothing is printed and no environment is read: the
+// them otherwise. The time is the nodes times the engine's own processor
+// time per node, measured on a few subtrees (x1) that the estimator counted
+// exactly; without such subtrees, the estimator's own time on the pair nodes
+// (a cruder figure). Nothing is printed and no environment is read: the
 // seed comes from the caller, so that the same seed gives the same figures
 // (the time's aside).
 #pragma once
@@ -32,7 +33,7 @@ struct EstimateOptions {
 };
 
 // Probes when the caller names no number: a factor of 2 or better on the
-// trees measured in bench/, in a second or two.
+// trees measured in bench/, in a few seconds.
 constexpr std::int64_t kDefaultProbes = 50000;
 
 // An estimate with its range (low <= value <= high).
