@@ -210,15 +210,21 @@ TEST(BatchEstimate, ExactOnSmallTreesAndWithinItsRangeOnLargerOnes) {
   const Parsed exact = ParseJson(Batch({"1", "--n", "6", "--exclude-one", "--estimate", "--format", "json"}).output);
   EXPECT_EQ(exact.estimate["exact"], true);
   EXPECT_EQ(exact.estimate["solutions"], 2320.0);
-  // 1 as 7 distinct unit fractions: 245765 solutions.
-  const ProgramRun run = Batch({"1", "--n", "7", "--exclude-one", "--estimate", "--format", "json", "--seed", "5"});
+  // 4/5 as 7 distinct unit fractions: 16737142 solutions, too many for an
+  // exact count; the probes' figures depend only on the seed.
+  const ProgramRun run =
+      Batch({"4/5", "--n", "7", "--estimate", "--probes", "5000", "--format", "json", "--seed", "5"});
   EXPECT_EQ(run.exitStatus, 0);
   const Parsed probed = ParseJson(run.output);
   EXPECT_EQ(probed.estimate["n"], 7);
+  EXPECT_EQ(probed.estimate["exact"], false);
   EXPECT_TRUE(probed.summary.is_null());  // the estimate alone
-  EXPECT_GT(probed.estimate["solutions"].get<double>(), 245765.0 / 2);
-  EXPECT_LT(probed.estimate["solutions"].get<double>(), 245765.0 * 2);
-  EXPECT_LE(probed.estimate["solutions_low"].get<double>(), probed.estimate["solutions"].get<double>());
+  const double solutions = probed.estimate["solutions"].get<double>();
+  EXPECT_GT(solutions, 16737142.0 / 2);
+  EXPECT_LT(solutions, 16737142.0 * 2);
+  EXPECT_LE(probed.estimate["solutions_low"].get<double>(), solutions);
+  EXPECT_GE(probed.estimate["solutions_high"].get<double>(), solutions);
+  EXPECT_GT(probed.estimate["core_seconds"].get<double>(), 0.0);
   EXPECT_GE(probed.estimate["core_seconds_high"].get<double>(), probed.estimate["core_seconds"].get<double>());
 }
 
