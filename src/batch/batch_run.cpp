@@ -35,6 +35,9 @@ constexpr char kIncompatible[] = "The constraints are not compatible!";
 const SolutionSource* activeSearch = nullptr;
 int statusN = 0;
 std::int64_t statusCount = 0;
+// The estimated solutions of statusN, when --estimate made one (else 0).
+int estimatedN = 0;
+double estimatedSolutions = 0;
 
 void WriteStatusFigures(std::string& text) {
   text += "n = ";
@@ -47,6 +50,12 @@ void WriteStatusFigures(std::string& text) {
   text += "  ";
   AppendStatusNumber(text, statusCount);
   text += " solutions";
+  // Beyond 2^62 the figure says little more than its order of magnitude.
+  constexpr double kLargestShown = 4.6e18;
+  if (estimatedN == statusN && estimatedSolutions >= 1 && estimatedSolutions < kLargestShown) {
+    text += " of ~";
+    AppendStatusNumber(text, static_cast<std::int64_t>(estimatedSolutions));
+  }
 }
 
 std::string Decimal(const ValueRef& value) {
@@ -213,6 +222,8 @@ void BatchRun::EstimateFirstLength() {
       estimate = EstimateTree(SetupFor(n), options);
     }
     if (estimate.solutions.value > 0 || StopSignalled()) {
+      estimatedN = n;
+      estimatedSolutions = estimate.solutions.value;
       writer_->Estimate(estimate);
       writer_->Flush();
       return;
