@@ -11,7 +11,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/run_program.h"
@@ -265,7 +264,8 @@ TEST(BatchUsage, EachBadCommandLineEndsWithStatusTwoAndNamesItsFault) {
   EXPECT_EQ(Batch({"3/7", "--n", "3", "--n", "3", "--count"}).exitStatus, 0);  // the same value twice
 }
 
-// The batch program on a long count, stopped by `signal` once it has started.
+// The batch program on a long listing, stopped by `signal` once its first
+// solutions have come (its handlers are in place by then).
 int StatusAfterSignal(int signal, std::string& output) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return -1;
@@ -273,15 +273,15 @@ int StatusAfterSignal(int signal, std::string& output) {
   if (child == 0) {
     dup2(pipeEnds[1], 1);
     close(pipeEnds[0]);
-    execl(EGYPTIAN_BATCH_BINARY, EGYPTIAN_BATCH_BINARY, "1", "--n", "9", "--exclude-one", "--count", "--format", "json",
+    execl(EGYPTIAN_BATCH_BINARY, EGYPTIAN_BATCH_BINARY, "1", "--n", "9", "--exclude-one", "--format", "json",
           static_cast<char*>(nullptr));
     _exit(127);
   }
   close(pipeEnds[1]);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  kill(child, signal);
   char buffer[4096];
-  ssize_t got;
+  ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+  if (got > 0) output.append(buffer, static_cast<std::size_t>(got));
+  kill(child, signal);
   while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) output.append(buffer, static_cast<std::size_t>(got));
   close(pipeEnds[0]);
   int status = 0;
@@ -295,8 +295,10 @@ TEST(BatchStatus, ZeroOneAndTheStopSignalsAfterTheSummary) {
   for (const int signal : {SIGINT, SIGTERM}) {
     std::string output;
     EXPECT_EQ(StatusAfterSignal(signal, output), 128 + signal);
+    // The summary comes last, after the solutions written before the stop.
     const Parsed parsed = ParseJson(output);
     EXPECT_EQ(parsed.summary["complete"], false);
+    EXPECT_EQ(parsed.summary["count"], parsed.solutions.size());
   }
 }
 
