@@ -105,26 +105,28 @@ bool Enumeration::Next() {
       continue;
     }
     const Event& event = chunk_->events[position_++];
-    const ZZ* values = chunk_->pool.data() + event.index;
+    // Only the events with big values index the pool: a run's index is its
+    // entry in `runs`, and the pool may then be empty.
+    const auto values = [&] { return chunk_->pool.data() + event.index; };
     switch (event.kind) {
-      case EventKind::kPrefix: solution_.SetPrefix(values, event.count); break;
+      case EventKind::kPrefix: solution_.SetPrefix(values(), event.count); break;
       case EventKind::kNode:
         if (event.wide) {
-          solution_.SetBigNode(values[0]);
+          solution_.SetBigNode(values()[0]);
         } else {
           solution_.SetNode(event.first);
         }
         break;
       case EventKind::kPair:
         if (event.wide) {
-          solution_.SetBigPair(values[0], values[1]);
+          solution_.SetBigPair(values()[0], values()[1]);
         } else {
           solution_.SetPair(event.first, event.second);
         }
         Judge();
         return true;
       case EventKind::kCompletion:
-        solution_.SetCompletion(event.count, values[0]);
+        solution_.SetCompletion(event.count, values()[0]);
         Judge();
         return true;
       case EventKind::kRun:
