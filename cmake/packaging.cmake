@@ -39,6 +39,13 @@ foreach(compressed ${EGYPTIAN_MANUAL} ${EGYPTIAN_CHANGELOG})
   add_custom_command(OUTPUT ${compressed} COMMAND gzip -9 -n -c ${plain} > ${compressed} DEPENDS ${plain})
 endforeach()
 add_custom_target(egyptian_manual ALL DEPENDS ${EGYPTIAN_MANUAL} ${EGYPTIAN_CHANGELOG})
+if(EGYPTIAN_WITH_BATCH)
+  set(EGYPTIAN_BATCH_MANUAL ${CMAKE_CURRENT_BINARY_DIR}/egyptian-batch.1.gz)
+  add_custom_command(OUTPUT ${EGYPTIAN_BATCH_MANUAL}
+    COMMAND gzip -9 -n -c ${PROJECT_SOURCE_DIR}/egyptian-batch.1 > ${EGYPTIAN_BATCH_MANUAL}
+    DEPENDS ${PROJECT_SOURCE_DIR}/egyptian-batch.1)
+  add_custom_target(egyptian_batch_manual ALL DEPENDS ${EGYPTIAN_BATCH_MANUAL})
+endif()
 
 # `cmake --install <build> --strip` strips the binary; the package is always
 # stripped. The documentation is the user's: the manual page, the licence
@@ -46,6 +53,10 @@ add_custom_target(egyptian_manual ALL DEPENDS ${EGYPTIAN_MANUAL} ${EGYPTIAN_CHAN
 install(TARGETS egyptian RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${EGYPTIAN_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/cmake/debian/copyright ${EGYPTIAN_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(EGYPTIAN_WITH_BATCH)
+  install(TARGETS egyptian-batch RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${EGYPTIAN_BATCH_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME egyptian)
@@ -57,7 +68,8 @@ set(CPACK_PACKAGE_DESCRIPTION
 constraints chosen (type, parity, bounds), then lists every solution of that\n\
 length page by page and ends with a summary. It reads one answer per line\n\
 from standard input, so that scripts can drive it. Integers are exact and of\n\
-any size.")
+any size. egyptian-batch takes the problem on its command line and writes\n\
+the results as text, CSV or JSON Lines, with an estimate of a search's cost.")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)

@@ -23,6 +23,8 @@ run            libflint-dev     /usr/include/flint/fmpz_factor.h
 run            libreadline-dev  /usr/include/readline/readline.h
 run            cmake            cmake
 run            g++              g++
+run            libcli11-dev     /usr/include/CLI/CLI.hpp
+run,test       nlohmann-json3-dev  /usr/include/nlohmann/json.hpp
 test           libgtest-dev     /usr/include/gtest/gtest.h
 test,lint      clang            clang++
 test           libclang-rt-dev  -

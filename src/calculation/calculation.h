@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "calculation/problem_analysis.h"
+#include "dialogue/status_line.h"
 #include "search/engine.h"
 
 struct CalculationState {
@@ -36,9 +38,6 @@ struct CalculationState {
 
   // Current n.
   int unknownCount = 0;
-  NTL::ZZ minFirstCurrent;
-  int progressionStep = 0;
-  NTL::ZZ maxSumNum, maxSumDen;
 
   // The search of the current n: 0 while it runs, -1 once the n is settled.
   int level = 0;
@@ -65,6 +64,9 @@ constexpr int kMaxUnknowns = 1000000;
 // when the calculation ended there (with its message printed).
 bool EnterProblem();
 
+// The problem and the constraints in force, as the state holds them.
+ProblemConstraints InForce();
+
 // Second phase: raises n until solutions exist, lists them and prints the
 // summary and closing lines.
 void RunDriver();
@@ -81,6 +83,10 @@ void PrepareSetup(SearchSetup& setup, const std::shared_ptr<RootFactoring>& root
 // kMaxThreads, otherwise (unset, empty, 0, negative, too large, not a number)
 // the machine's hardware threads.
 int SearchThreadCount();
+
+// The status line's fields of a running search: n, what holds the search up
+// (the factoring of q), the x1 it stands at, and `count` (the solutions so far).
+void AddSearchStatus(StatusFields& fields, int n, const SolutionSource* search, const std::string& count);
 
 // The search's options: SearchThreadCount() threads, a Ctrl-C as the stop
 // request, and the console kept alive while the reader waits.

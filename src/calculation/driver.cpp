@@ -17,15 +17,10 @@ namespace {
 
 using NTL::ZZ;
 
-// A sum of unit fractions 1/(first + i*step), i = 0 .. count-1, kept from one
-// n to the next (in lowest terms), since the loop over n adds one term a pass.
-struct UnitSum {
-  int count = 0;  // terms in num/den; 0: not yet formed
-  ZZ num, den;
-};
-
-UnitSum largestSum, leastSum;
-ZZ work1, work2, term;
+// The tests of each n, with the sums they carry from one n to the next, and
+// the problem they test (set when the driver starts).
+LengthTests lengthTests;
+ProblemConstraints problem;
 
 std::unique_ptr<SolutionSource> MakeEnumeration(const SearchSetup& setup, const EngineOptions& options) {
   return std::make_unique<Enumeration>(setup, options);
@@ -56,59 +51,6 @@ class ActiveSearch {
   ActiveSearch& operator=(const ActiveSearch&) = delete;
 };
 
-// The (unreduced) sum of 1/(first + i*step) for i in [from, to), by halves, so
-// that a first n of a hundred thousand costs products of balanced sizes rather
-// than a hundred thousand products by a small factor each.
-void SumRange(const ZZ& first, long step, long from, long to, ZZ& num, ZZ& den) {
-  if (to - from == 1) {
-    num = 1;
-    den = first;
-    den += from * step;  // below 2^31: n is at most a million, |step| at most 2
-    return;
-  }
-  const long middle = from + (to - from) / 2;
-  ZZ rightNum, rightDen;
-  SumRange(first, step, from, middle, num, den);
-  SumRange(first, step, middle, to, rightNum, rightDen);
-  NTL::mul(num, num, rightDen);
-  NTL::mul(rightNum, rightNum, den);
-  num += rightNum;
-  den *= rightDen;
-}
-
-// sum = 1/first + 1/(first + step) + ... over `count` terms (step may be
-// negative), in lowest terms; from the previous count when it is one less.
-void UpdateSum(UnitSum& sum, const ZZ& first, long step, int count) {
-  if (sum.count != 0 && sum.count == count - 1) {
-    term = first;
-    term += static_cast<long>(count - 1) * step;
-    NTL::mul(sum.num, sum.num, term);
-    sum.num += sum.den;
-    sum.den *= term;
-  } else {
-    SumRange(first, step, 0, count, sum.num, sum.den);
-  }
-  sum.count = count;
-  NTL::GCD(work1, sum.num, sum.den);
-  sum.num /= work1;
-  sum.den /= work1;
-}
-
-// With M and all-different unknowns, whether n of them can no longer make
-// P/Q: fewer than n admissible values lie in [N, M], or the n largest of them,
-// the least sum there is, already exceed P/Q. Sums only grow with n, so no
-// larger n can either.
-bool BeyondLeastSum(int n) {
-  const CalculationState& s = state;
-  if (s.equationType != 2 || NTL::IsZero(s.maxLast)) return false;
-  NTL::sub(work1, s.maxLast, static_cast<long>(n - 1) * s.step);
-  if (work1 < s.minFirst) return true;
-  UpdateSum(leastSum, s.maxLast, -static_cast<long>(s.step), n);
-  NTL::mul(work1, s.p, leastSum.den);
-  NTL::mul(work2, s.q, leastSum.num);
-  return work1 < work2;
-}
-
 // The paging answer -1, tested before every step: without the temporary
 // that NTL's comparison with a machine integer builds.
 bool IsStopAnswer(const ZZ& pageSize) { return NTL::sign(pageSize) < 0 && NTL::NumBits(pageSize) == 1; }
@@ -132,10 +74,10 @@ bool PrepareUnknownCount() {
   s.level = 0;
   rejectZero = 0;
   if (beyondLimits) return false;
-  if (s.nLow > s.nHigh && !NTL::IsZero(s.nHigh)) return false;
-  // n unknowns of at most M sum to at least n/M: beyond floor(p*M/q) nothing is left.
-  if (!NTL::IsZero(s.maxLastEntered) && s.nLow > s.nHighFromLast) return false;
-  return !BeyondLeastSum(n);
+  LengthRange range;
+  range.nHigh = s.nHigh;
+  range.nHighFromLast = s.nHighFromLast;
+  return !lengthTests.PastLastLength(problem, range, s.nLow, n);
 }
 
 // Settles the n without a search where three exact tests can, and prints the
@@ -145,31 +87,10 @@ void SettleUnknownCount() {
   const int n = s.unknownCount;
   s.pageCounter = 0;
 
-  // Odd unknowns: the sum of n odd reciprocals has the parity of n over an odd denominator.
-  if (s.parity == 1) {
-    const bool pOdd = NTL::IsOdd(s.p);
-    const bool qOdd = NTL::IsOdd(s.q);
-    if ((n % 2 == 0 && pOdd && qOdd) || (n % 2 == 1 && !pOdd && qOdd)) s.level = -1;
-  }
-
-  s.minFirstCurrent = s.minFirst;
-  s.progressionStep = s.equationType == 1 ? 0 : (s.parity == 0 ? 1 : 2);
-
-  UpdateSum(largestSum, s.minFirstCurrent, s.progressionStep, n);
-  s.maxSumNum = largestSum.num;
-  s.maxSumDen = largestSum.den;
-
-  NTL::mul(work1, s.p, s.maxSumDen);
-  NTL::mul(work2, s.q, s.maxSumNum);
-  if (work1 > work2) s.level = -1;
-
-  ZZ lastTerm = s.minFirstCurrent + static_cast<long>(n - 1) * s.progressionStep;
-  if (!NTL::IsZero(s.maxLastEntered) && lastTerm > s.maxLast) {
-    s.level = -1;
-    return;
-  }
-
-  if (work1 == work2) {
+  const LengthVerdict verdict = lengthTests.Settle(problem, n);
+  if (verdict != LengthVerdict::kSearch) s.level = -1;
+  if (verdict == LengthVerdict::kSingle) {
+    const ZZ lastTerm = lengthTests.ProgressionTerm(n);
     WriteText(Message(MsgItTakes));
     WriteNumber(static_cast<long long>(n));
     WriteText(Message(MsgFractionsAtMinimum));
@@ -178,13 +99,13 @@ void SettleUnknownCount() {
     WriteNumber(1LL);
     WriteText("  :     ");
     for (int i = 1; i <= n; ++i) {
-      WriteNumber(s.minFirstCurrent + static_cast<long>(i - 1) * s.progressionStep);
+      WriteNumber(lengthTests.ProgressionTerm(i));
       WriteText("\t \t");
     }
     EndLine();
     EndLine();
     s.solutionCount = 1;
-    s.smallestFirst = s.minFirstCurrent;
+    s.smallestFirst = lengthTests.ProgressionTerm(1);
     s.largestLast = lastTerm;
     s.level = -1;
   }
@@ -193,16 +114,8 @@ void SettleUnknownCount() {
 // The figures of the status line: n, the x1 being tried and the solutions so far.
 void WriteStatusFigures(StatusFields& fields) {
   const CalculationState& s = state;
-  fields.push_back({kStatusEssential, "n = " + StatusNumber(s.unknownCount)});
-  static ZZ firstUnknown;
-  const SolutionSource* search = activeSearch != nullptr ? activeSearch->get() : nullptr;
-  const SolutionSource::Hold hold = search != nullptr ? search->Holdup() : SolutionSource::Hold::kNone;
-  if (hold == SolutionSource::Hold::kFactoringQ) fields.push_back({kStatusEssential, "factoring Q"});
-  if (hold == SolutionSource::Hold::kQUnfactored) fields.push_back({kStatusDetail, "Q not factored: values tried one by one"});
-  if (search != nullptr && search->FirstUnknown(firstUnknown)) {
-    fields.push_back({kStatusDetail, "x1 = " + StatusNumber(firstUnknown)});
-  }
-  fields.push_back({kStatusProgress, StatusNumber(s.solutionCount) + " solutions"});
+  AddSearchStatus(fields, s.unknownCount, activeSearch != nullptr ? activeSearch->get() : nullptr,
+                  StatusNumber(s.solutionCount) + " solutions");
 }
 
 // The stride of the every-K mode (the paging answer -K, K > 1), 0 otherwise.
@@ -252,8 +165,8 @@ void UseSolutionSource(SourceMaker maker) { makeSource = maker; }
 
 void RunDriver() {
   CalculationState& s = state;
-  largestSum.count = 0;
-  leastSum.count = 0;
+  lengthTests.Reset();
+  problem = InForce();
   ClearStopRequest();
   StartStatusLine(WriteStatusFigures);
   const auto root = std::make_shared<RootFactoring>();  // q's factorisation, for every n

@@ -2,6 +2,7 @@
 #include <climits>
 
 #include "calculation/calculation.h"
+#include "calculation/problem_analysis.h"
 #include "dialogue/answer_reader.h"
 #include "dialogue/catalog.h"
 #include "dialogue/console.h"
@@ -63,6 +64,24 @@ void ResetState() {
   s.minFirst = 1;
 }
 
+}  // namespace
+
+ProblemConstraints InForce() {
+  const CalculationState& s = state;
+  ProblemConstraints problem;
+  problem.p = s.p;
+  problem.q = s.q;
+  problem.type = s.equationType;
+  problem.parity = s.parity;
+  problem.step = s.step;
+  problem.minFirst = s.minFirst;
+  problem.maxLast = s.maxLast;
+  problem.maxLastEntered = s.maxLastEntered;
+  return problem;
+}
+
+namespace {
+
 // The constraint dialogue; false when it ended the calculation.
 bool EnterConstraints() {
   CalculationState& s = state;
@@ -71,7 +90,8 @@ bool EnterConstraints() {
   Ask(AnswerZeroToTwo, MsgAskParity);
   s.parity = choice;
   // Odd unknowns have an odd product, hence an odd denominator.
-  if (s.parity == 1 && !NTL::IsOdd(s.q)) {
+  ProblemConstraints problem = InForce();
+  if (OddUnknownsImpossible(problem)) {
     WriteText(Message(MsgNoSolution));
     return false;
   }
@@ -79,28 +99,20 @@ bool EnterConstraints() {
 
   AskBoundPair(MsgAskMinFirst, s.minFirst, MsgAskMaxLast, s.maxLast, MsgBoundOrderX);
   s.minFirstEntered = s.minFirst;
-  if (NTL::IsZero(s.minFirst)) s.minFirst = 1;
-  if (s.parity == 1 && !NTL::IsOdd(s.minFirst)) s.minFirst += 1;
-  if (s.parity == 2 && NTL::IsOdd(s.minFirst)) s.minFirst += 1;
-
-  s.maxLastEntered = s.maxLast;
-  if (s.parity == 1 && !NTL::IsOdd(s.maxLast) && !NTL::IsZero(s.maxLast)) s.maxLast -= 1;
-  if (s.parity == 2 && NTL::IsOdd(s.maxLast)) s.maxLast -= 1;
+  SetBoundsInForce(s.minFirstEntered, s.maxLast, problem);
+  s.minFirst = problem.minFirst;
+  s.maxLastEntered = problem.maxLastEntered;
+  s.maxLast = problem.maxLast;
 
   AskBoundPair(MsgAskMinCount, s.nLowEntered, MsgAskMaxCount, s.nHigh, MsgBoundOrderN);
-
-  // n/M <= P/Q <= n/N.
-  s.nHighFromLast = (s.p * s.maxLast) / s.q;
-  s.nLowFromFirst = (s.p * s.minFirst) / s.q;
-  if (!NTL::IsZero(s.p * s.minFirst - s.q * s.nLowFromFirst)) s.nLowFromFirst += 1;
-
-  s.nLow = s.nLowEntered;
-  if (s.nLowEntered < s.nLowFromFirst) s.nLow = s.nLowFromFirst;
   s.nHighEntered = s.nHigh;
-  if (s.nHigh > s.nHighFromLast && !NTL::IsZero(s.nHighFromLast)) s.nHigh = s.nHighFromLast;
-  // A first n beyond what the program can hold is as unreachable as one above
-  // the upper bound.
-  if ((s.nLow > s.nHigh && !NTL::IsZero(s.nHigh)) || s.nLow > kMaxUnknowns) {
+  LengthRange range;
+  const bool compatible = DeriveLengthRange(problem, s.nLowEntered, s.nHighEntered, range);
+  s.nHighFromLast = range.nHighFromLast;
+  s.nLowFromFirst = range.nLowFromFirst;
+  s.nLow = range.nLow;
+  s.nHigh = range.nHigh;
+  if (!compatible) {
     WriteText(Message(MsgIncompatible));
     return false;
   }

@@ -5,6 +5,7 @@
 
 #include "calculation/calculation.h"
 #include "dialogue/console.h"
+#include "dialogue/status_line.h"
 #include "dialogue/terminal.h"
 
 namespace {
@@ -47,6 +48,18 @@ void PrepareSetup(SearchSetup& setup, const std::shared_ptr<RootFactoring>& root
   setup.maxLast = c.maxLast;
   setup.root = root;
   CompleteSetup(setup);
+}
+
+void AddSearchStatus(StatusFields& fields, int n, const SolutionSource* search, const std::string& count) {
+  fields.push_back({kStatusEssential, "n = " + StatusNumber(n)});
+  const SolutionSource::Hold hold = search != nullptr ? search->Holdup() : SolutionSource::Hold::kNone;
+  if (hold == SolutionSource::Hold::kFactoringQ) fields.push_back({kStatusEssential, "factoring Q"});
+  if (hold == SolutionSource::Hold::kQUnfactored) fields.push_back({kStatusDetail, "Q not factored: values tried one by one"});
+  static NTL::ZZ firstUnknown;
+  if (search != nullptr && search->FirstUnknown(firstUnknown)) {
+    fields.push_back({kStatusDetail, "x1 = " + StatusNumber(firstUnknown)});
+  }
+  fields.push_back({kStatusProgress, count});
 }
 
 EngineOptions SearchOptions() {

@@ -69,3 +69,11 @@ status=0
 "$built" <"$work/session" >"$work/built.txt" || true
 grep -q ' admits 6 solution(s)' "$work/packaged.txt" || fail "the packaged program did not find the 6 solutions of 3/7"
 cmp -s "$work/built.txt" "$work/packaged.txt" || fail "the packaged program's output differs from the build's"
+
+# egyptian-batch, where the build makes it, is packaged beside the dialogue.
+if [ -x "$(dirname "$built")/egyptian-batch" ]; then
+  batch=$root/usr/bin/egyptian-batch
+  [ -f "$root/usr/share/man/man1/egyptian-batch.1.gz" ] || fail "egyptian-batch.1.gz missing from the package"
+  [ -x "$batch" ] || fail "egyptian-batch missing from the package"
+  [ "$("$batch" 3/7 --count | sed -n 2p)" = "# count 6" ] || fail "the packaged egyptian-batch did not count the 6 solutions of 3/7"
+fi

@@ -1,0 +1,345 @@
+// The batch program's run: the same analysis and the same engine as the
+// dialogue, its results written for scripts.
+#include "batch/batch_run.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "batch/formats.h"
+#include "batch/stop_signals.h"
+#include "calculation/calculation.h"
+#include "calculation/problem_analysis.h"
+#include "dialogue/status_line.h"
+#include "search/engine.h"
+#include "search/estimate.h"
+#include "search/zz_words.h"
+
+namespace {
+
+using NTL::ZZ;
+
+// A count keeps only the extremes, which a run carries whole: runs as long
+// as the walk makes them.
+constexpr std::uint64_t kCountRunLimit = std::uint64_t{1} << 58;
+
+constexpr char kNoSolution[] = "No solution given the constraints!";
+constexpr char kIncompatible[] = "The constraints are not compatible!";
+
+// The search being read and its figures, for the status line.
+const SolutionSource* activeSearch = nullptr;
+int statusN = 0;
+std::int64_t statusCount = 0;
+// The estimated solutions of statusN, when --estimate made one (else 0).
+int estimatedN = 0;
+double estimatedSolutions = 0;
+
+void WriteStatusFigures(StatusFields& fields) {
+  std::string count = StatusNumber(statusCount) + " solutions";
+  // Beyond 2^62 the figure says little more than its order of magnitude.
+  constexpr double kLargestShown = 4.6e18;
+  if (estimatedN == statusN && estimatedSolutions >= 1 && estimatedSolutions < kLargestShown) {
+    count += " of ~" + StatusNumber(static_cast<std::int64_t>(estimatedSolutions));
+  }
+  AddSearchStatus(fields, statusN, activeSearch, count);
+}
+
+std::string Decimal(const ValueRef& value) {
+  if (value.isWord) {
+    char digits[kU128Digits];
+    char* end = digits + sizeof digits;
+    return std::string(FormatDecimal(value.word, end), end);
+  }
+  std::ostringstream text;
+  text << *value.big;
+  return text.str();
+}
+
+// The largest (or smallest) of the values seen, in words while they fit.
+class Extreme {
+ public:
+  explicit Extreme(bool largest) : largest_(largest) {}
+  void Take(const ValueRef& value) {
+    if (!seen_) {
+      seen_ = true;
+      Set(value);
+    } else if (Beyond(value)) {
+      Set(value);
+    }
+  }
+  ZZ Value() const { return inWords_ ? ZZOf(word_) : big_; }
+
+ private:
+  bool Beyond(const ValueRef& value) const {
+    if (inWords_ && value.isWord) return largest_ ? value.word > word_ : value.word < word_;
+    const ZZ candidate = value.isWord ? ZZOf(value.word) : *value.big;
+    const ZZ current = Value();
+    return largest_ ? candidate > current : candidate < current;
+  }
+  void Set(const ValueRef& value) {
+    inWords_ = value.isWord;
+    if (inWords_) {
+      word_ = value.word;
+    } else {
+      big_ = *value.big;
+    }
+  }
+
+  bool largest_;
+  bool seen_ = false;
+  bool inWords_ = true;
+  u128 word_ = 0;
+  ZZ big_;
+};
+
+// The writer flushes while the search is waited for, so that a reader of a
+// slow listing sees each solution soon; the status line stays alive.
+ResultWriter* waitingWriter = nullptr;
+void WaitForSearch(void* /*context*/) {
+  if (waitingWriter != nullptr) waitingWriter->Flush();
+  RefreshStatusLine();
+}
+
+class BatchRun {
+ public:
+  explicit BatchRun(const BatchRequest& request)
+      : request_(request), writer_(MakeResultWriter(request.format)), started_(std::chrono::steady_clock::now()) {}
+
+  int Run();
+
+ private:
+  bool Analyse();
+  void EstimateFirstLength();
+  void SearchLengths();
+  void Single(const LengthTests& tests, int n);
+  void SearchLength(int n);
+  void ValuesOf(const SolutionView& view, std::vector<std::string>& out);
+  SearchSetup SetupFor(int n) const;
+  int End();
+
+  const BatchRequest& request_;
+  std::unique_ptr<ResultWriter> writer_;
+  std::chrono::steady_clock::time_point started_;
+  ProblemConstraints problem_;
+  LengthRange range_;
+  BatchSummary summary_;
+  std::shared_ptr<RootFactoring> root_ = std::make_shared<RootFactoring>();
+  bool estimateFound_ = true;
+  // The text of the view's prefix, kept while its stamp stays.
+  std::vector<std::string> prefixText_;
+  std::uint64_t prefixStamp_ = ~std::uint64_t{0};
+};
+
+// The problem in force, as the dialogue's entry makes it. False (with the
+// reason) when the constraints leave no n.
+bool BatchRun::Analyse() {
+  const ZZ divisor = NTL::GCD(request_.pEntered, request_.qEntered);
+  problem_.p = request_.pEntered / divisor;
+  problem_.q = request_.qEntered / divisor;
+  problem_.type = request_.type;
+  problem_.parity = request_.parity;
+  problem_.step = request_.parity == 0 ? 1 : 2;
+  summary_.p = problem_.p;
+  summary_.q = problem_.q;
+  summary_.type = problem_.type;
+  summary_.parity = problem_.parity;
+  if (OddUnknownsImpossible(problem_)) {
+    summary_.reason = kNoSolution;
+    return false;
+  }
+  SetBoundsInForce(request_.minFirst, request_.maxLast, problem_);
+  if (!DeriveLengthRange(problem_, request_.nLow, request_.nHigh, range_)) {
+    summary_.reason = kIncompatible;
+    return false;
+  }
+  // The value 1 excluded: x1 from the least admissible value above 1.
+  if (request_.excludeOne && problem_.minFirst < 2) problem_.minFirst = problem_.parity == 1 ? 3 : 2;
+  return true;
+}
+
+SearchSetup BatchRun::SetupFor(int n) const {
+  SearchSetup setup;
+  setup.n = n;
+  setup.type = problem_.type;
+  setup.parity = problem_.parity;
+  setup.step = problem_.step;
+  setup.p = problem_.p;
+  setup.q = problem_.q;
+  setup.minFirst = problem_.minFirst;
+  setup.maxLast = problem_.maxLast;
+  setup.root = root_;
+  CompleteSetup(setup);
+  return setup;
+}
+
+// x[1..n] as decimal strings, the prefix's made again only when it changed.
+void BatchRun::ValuesOf(const SolutionView& view, std::vector<std::string>& out) {
+  const int n = view.n();
+  if (view.prefixStamp() != prefixStamp_) {
+    prefixStamp_ = view.prefixStamp();
+    prefixText_.clear();
+    for (int i = 1; i <= view.prefixLength(); ++i)
+      prefixText_.push_back(Decimal(ValueRef{false, 0, &view.PrefixValue(i)}));
+  }
+  out.assign(prefixText_.begin(), prefixText_.end());
+  for (int i = view.prefixLength() + 1; i <= n; ++i) out.push_back(Decimal(view.Value(i)));
+}
+
+// The estimate of the first n that the exact tests leave and whose probes
+// find solutions (or a single solution, which needs none).
+void BatchRun::EstimateFirstLength() {
+  LengthTests tests;
+  tests.Reset();
+  EstimateOptions options;
+  options.seed = request_.seed;
+  options.probes = request_.probes;
+  options.stopRequested = StopSignalled;
+  for (int n = NTL::IsZero(range_.nLow) ? 1 : NTL::conv<int>(range_.nLow);; ++n) {
+    if (StopSignalled()) return;
+    if (n > kMaxUnknowns || tests.PastLastLength(problem_, range_, ZZ(n), n)) break;
+    const LengthVerdict verdict = tests.Settle(problem_, n);
+    if (verdict == LengthVerdict::kImpossible) continue;
+    TreeEstimate estimate;
+    if (verdict == LengthVerdict::kSingle) {
+      estimate.n = n;
+      estimate.solutions = {1, 1, 1};
+      estimate.exact = true;
+    } else {
+      estimate = EstimateTree(SetupFor(n), options);
+    }
+    if (estimate.solutions.value > 0 || StopSignalled()) {
+      estimatedN = n;
+      estimatedSolutions = estimate.solutions.value;
+      writer_->Estimate(estimate);
+      writer_->Flush();
+      return;
+    }
+  }
+  estimateFound_ = false;
+  summary_.reason = kNoSolution;
+}
+
+// P/Q is the largest sum of n terms: the smallest progression is the one solution.
+void BatchRun::Single(const LengthTests& tests, int n) {
+  std::vector<std::string> values;
+  for (int i = 1; i <= n; ++i) {
+    const ZZ term = tests.ProgressionTerm(i);
+    values.push_back(Decimal(ValueRef{false, 0, &term}));
+  }
+  if (request_.mode == OutputMode::kList || request_.mode == OutputMode::kFirst) writer_->Solution(values);
+  summary_.found = true;
+  summary_.n = n;
+  summary_.count = 1;
+  summary_.largestLast = tests.ProgressionTerm(n);
+  summary_.smallestFirst = tests.ProgressionTerm(1);
+  summary_.first = values;
+  summary_.last = values;
+}
+
+void BatchRun::SearchLength(int n) {
+  const SearchSetup setup = SetupFor(n);
+  EngineOptions options;
+  options.threads = request_.threads > 0 ? request_.threads : SearchThreadCount();
+  options.stopRequested = StopSignalled;
+  options.wait = WaitForSearch;
+  Enumeration search(setup, options);
+  activeSearch = &search;
+  waitingWriter = writer_.get();
+  statusN = n;
+  const bool listing = request_.mode == OutputMode::kList || request_.mode == OutputMode::kFirst;
+  if (!listing) search.SendRuns(kCountRunLimit);
+  Extreme largest(true), smallest(false);
+  std::vector<std::string> values;
+  std::int64_t count = 0;
+  while (search.Next()) {
+    const SolutionView& view = search.Current();
+    if (count == 0) {
+      search.SelectInRun(1);
+      ValuesOf(view, summary_.first);
+      search.SelectInRun(view.count());
+    }
+    count += view.count();
+    statusCount = count;
+    largest.Take(view.LargestLast());
+    smallest.Take(view.First());
+    if (listing) {
+      ValuesOf(view, values);
+      writer_->Solution(values);
+    }
+    RefreshStatusLine();
+    if (request_.mode == OutputMode::kFirst && count >= request_.firstCount) {
+      summary_.complete = view.endsSearch();
+      break;
+    }
+    if (view.endsSearch()) break;
+  }
+  if (StopSignalled()) summary_.complete = false;
+  if (count > 0) {
+    summary_.found = true;
+    summary_.n = n;
+    summary_.count = count;
+    summary_.largestLast = largest.Value();
+    summary_.smallestFirst = smallest.Value();
+    ValuesOf(search.Current(), summary_.last);
+  }
+  activeSearch = nullptr;
+  waitingWriter = nullptr;
+}
+
+// n from the first the range allows, until one has solutions.
+void BatchRun::SearchLengths() {
+  LengthTests tests;
+  tests.Reset();
+  for (int n = NTL::IsZero(range_.nLow) ? 1 : NTL::conv<int>(range_.nLow);; ++n) {
+    if (StopSignalled()) {
+      summary_.complete = false;
+      return;
+    }
+    if (n > kMaxUnknowns || tests.PastLastLength(problem_, range_, ZZ(n), n)) {
+      summary_.reason = kNoSolution;
+      return;
+    }
+    statusN = n;
+    const LengthVerdict verdict = tests.Settle(problem_, n);
+    if (verdict == LengthVerdict::kSingle) {
+      Single(tests, n);
+      return;
+    }
+    if (verdict == LengthVerdict::kSearch) SearchLength(n);
+    if (summary_.found || !summary_.complete) return;
+  }
+}
+
+int BatchRun::End() {
+  ClearStatusLine();
+  EraseStatusLine();
+  summary_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  if (request_.mode != OutputMode::kNone || !estimateFound_ || !summary_.reason.empty()) writer_->Summary(summary_);
+  writer_->Flush();
+  if (!summary_.found && !summary_.reason.empty() && !request_.quiet)
+    std::fprintf(stderr, "egyptian-batch: %s\n", summary_.reason.c_str());
+  if (StopSignalled()) return StopStatus();
+  if (request_.mode == OutputMode::kNone) return estimateFound_ ? 0 : 1;
+  return summary_.found ? 0 : 1;
+}
+
+int BatchRun::Run() {
+  if (isatty(2) != 0 && !request_.quiet) EnableStatusLine();
+  StartStatusLine(WriteStatusFigures);
+  if (!Analyse()) return End();
+  if (request_.estimate) EstimateFirstLength();
+  if (request_.mode != OutputMode::kNone && !StopSignalled()) SearchLengths();
+  return End();
+}
+
+}  // namespace
+
+int RunBatch(const BatchRequest& request) {
+  BatchRun run(request);
+  return run.Run();
+}

@@ -1,0 +1,53 @@
+// Layer: search (may include search/ and search/words/ headers, NTL and the
+// standard library; never calculation/, report/ or dialogue/).
+//
+// The cost of one n's search before it runs: the number of nodes of its tree
+// (the values x[1..n-2] that the search fixes), of solutions, and the time on
+// one core, each with a plain range (two standard errors below, four above),
+// from random probes of the tree (Knuth's estimator: a path from the root
+// taking one child at random, each level's count weighted by the inverse of
+// the chance of the choices above).
+//
+// Variance is cut three ways: the tree is stratified by x1 (each x1 gets its
+// own probes, more to those that vary most; the children are picked half
+// uniformly, half log-uniformly); a subtree that a bounded exact
+// count can finish is counted exactly; and at the last level but one, the
+// pair nodes of a node are all solved when they are few, a random sample of
+// them otherwise. The time is the nodes times the engine's own processor
+// time per node, measured on a few subtrees (x1) that the estimator counted
+// exactly; without such subtrees, the estimator's own time on the pair nodes
+// (a cruder figure). Nothing is printed and no environment is read: the
+// seed comes from the caller, so that the same seed gives the same figures
+// (the time's aside).
+#pragma once
+
+#include <cstdint>
+
+#include "search/setup.h"
+
+struct EstimateOptions {
+  std::uint64_t seed = 1;
+  std::int64_t probes = 0;  // 0: kDefaultProbes
+  // True once the caller wants the estimate to end early (with what it has).
+  bool (*stopRequested)() = nullptr;
+};
+
+// Probes when the caller names no number: a factor of 2 or better on the
+// trees measured in bench/, in a few seconds.
+constexpr std::int64_t kDefaultProbes = 50000;
+
+// An estimate with its range (low <= value <= high).
+struct Estimated {
+  double value = 0, low = 0, high = 0;
+};
+
+struct TreeEstimate {
+  int n = 0;
+  Estimated nodes, solutions, coreSeconds;
+  std::int64_t probes = 0;  // random probes made (0 when the count was exact)
+  bool exact = false;       // the whole tree was counted: nodes and solutions are exact
+  double seconds = 0;       // the estimate's own time
+};
+
+// The estimate of setup.n's tree (setup completed by CompleteSetup).
+TreeEstimate EstimateTree(const SearchSetup& setup, const EstimateOptions& options);
