@@ -86,7 +86,9 @@ int SearchThreadCount();
 
 // The status line's fields of a running search: n, what holds the search up
 // (the factoring of q), the x1 it stands at, and `count` (the solutions so far).
-void AddSearchStatus(StatusFields& fields, int n, const SolutionSource* search, const std::string& count);
+// `share`, when not empty, is how far the search is ("37 %").
+void AddSearchStatus(StatusFields& fields, int n, const SolutionSource* search, const std::string& count,
+                     const std::string& share = "");
 
 // The search's options: SearchThreadCount() threads, a Ctrl-C as the stop
 // request, and the console kept alive while the reader waits.

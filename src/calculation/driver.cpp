@@ -4,6 +4,7 @@
 #include <string>
 
 #include "calculation/calculation.h"
+#include "calculation/progress.h"
 #include "dialogue/answer_reader.h"
 #include "dialogue/catalog.h"
 #include "dialogue/console.h"
@@ -31,21 +32,26 @@ SourceMaker makeSource = MakeEnumeration;
 // The search of the current n while it runs: the status line reads it, and
 // an exit from a prompt inside it (end of input, a closed output) stops its
 // threads first.
+// Its progress, at a terminal, is estimated beside it.
 std::unique_ptr<SolutionSource>* activeSearch = nullptr;
+std::unique_ptr<SearchProgress>* activeProgress = nullptr;
 
 void EndActiveSearch() {
+  if (activeProgress != nullptr) activeProgress->reset();
   if (activeSearch != nullptr) activeSearch->reset();
 }
 
 class ActiveSearch {
  public:
-  explicit ActiveSearch(std::unique_ptr<SolutionSource>& search) {
+  ActiveSearch(std::unique_ptr<SolutionSource>& search, std::unique_ptr<SearchProgress>& progress) {
     activeSearch = &search;
+    activeProgress = &progress;
     SetExitHook(EndActiveSearch);
   }
   ~ActiveSearch() {
     SetExitHook(nullptr);
     activeSearch = nullptr;
+    activeProgress = nullptr;
   }
   ActiveSearch(const ActiveSearch&) = delete;
   ActiveSearch& operator=(const ActiveSearch&) = delete;
@@ -114,8 +120,17 @@ void SettleUnknownCount() {
 // The figures of the status line: n, the x1 being tried and the solutions so far.
 void WriteStatusFigures(StatusFields& fields) {
   const CalculationState& s = state;
-  AddSearchStatus(fields, s.unknownCount, activeSearch != nullptr ? activeSearch->get() : nullptr,
-                  StatusNumber(s.solutionCount) + " solutions");
+  const SolutionSource* search = activeSearch != nullptr ? activeSearch->get() : nullptr;
+  SearchProgress* progress = activeProgress != nullptr ? activeProgress->get() : nullptr;
+  std::string share;
+  static ZZ firstUnknown;
+  double done = 0;
+  if (progress != nullptr && progress->Share(search != nullptr && search->FirstUnknown(firstUnknown) ? &firstUnknown
+                                                                                                      : nullptr,
+                                             done)) {
+    share = std::to_string(static_cast<int>(done * 100)) + " %";
+  }
+  AddSearchStatus(fields, s.unknownCount, search, StatusNumber(s.solutionCount) + " solutions", share);
 }
 
 // The stride of the every-K mode (the paging answer -K, K > 1), 0 otherwise.
@@ -133,8 +148,12 @@ bool SearchUnknownCount(const std::shared_ptr<RootFactoring>& root) {
   CalculationState& s = state;
   SearchSetup setup;
   PrepareSetup(setup, root);
-  std::unique_ptr<SolutionSource> search = makeSource(setup, SearchOptions());
-  const ActiveSearch active(search);
+  const EngineOptions options = SearchOptions();
+  std::unique_ptr<SolutionSource> search = makeSource(setup, options);
+  // How far it is, only where a status line shows it.
+  std::unique_ptr<SearchProgress> progress;
+  if (StatusLineEnabled()) progress = std::make_unique<SearchProgress>(setup, options.threads);
+  const ActiveSearch active(search, progress);
   StartRecording();
   bool sendingRuns = false;
   for (;;) {

@@ -50,8 +50,10 @@ void PrepareSetup(SearchSetup& setup, const std::shared_ptr<RootFactoring>& root
   CompleteSetup(setup);
 }
 
-void AddSearchStatus(StatusFields& fields, int n, const SolutionSource* search, const std::string& count) {
+void AddSearchStatus(StatusFields& fields, int n, const SolutionSource* search, const std::string& count,
+                     const std::string& share) {
   fields.push_back({kStatusEssential, "n = " + StatusNumber(n)});
+  if (!share.empty()) fields.push_back({kStatusEssential, share});
   const SolutionSource::Hold hold = search != nullptr ? search->Holdup() : SolutionSource::Hold::kNone;
   if (hold == SolutionSource::Hold::kFactoringQ) fields.push_back({kStatusEssential, "factoring Q"});
   if (hold == SolutionSource::Hold::kQUnfactored) fields.push_back({kStatusDetail, "Q not factored: values tried one by one"});

@@ -467,6 +467,11 @@ TreeEstimate Estimator::Run() {
 
   Figures value = exactPart, variance;
   for (const Stratum& s : strata) {
+    if (s.prefix.size() == 1) {
+      const double nodes = s.exact ? s.exactFigures.nodes
+                                   : (s.probes > 0 ? s.sum.nodes / static_cast<double>(s.probes) : 0.0);
+      estimate.parts.push_back({s.prefix[0], nodes});
+    }
     if (s.exact || s.probes == 0) continue;
     estimate.probes += s.probes;
     value.Add(s.sum, 1.0 / static_cast<double>(s.probes));

@@ -21,7 +21,10 @@
 // (the time's aside).
 #pragma once
 
+#include <NTL/ZZ.h>
+
 #include <cstdint>
+#include <vector>
 
 #include "search/setup.h"
 
@@ -41,8 +44,17 @@ struct Estimated {
   double value = 0, low = 0, high = 0;
 };
 
+// The estimated nodes under one value of x1.
+struct FirstPart {
+  NTL::ZZ first;
+  double nodes = 0;
+};
+
 struct TreeEstimate {
   int n = 0;
+  // The nodes by x1, in walk order (x1 falling), when the tree was stratified
+  // by x1 (at most a few thousand values of x1, n >= 4); empty otherwise.
+  std::vector<FirstPart> parts;
   Estimated nodes, solutions, coreSeconds;
   std::int64_t probes = 0;  // random probes made (0 when the count was exact)
   bool exact = false;       // the whole tree was counted: nodes and solutions are exact
