@@ -5,7 +5,9 @@
 // needs no more memory than a batch.
 //
 // x lies in a range known before any divisor is looked at: above b/a (y is
-// finite), at most 2b/a (x <= y), and with M, at least 1/(r - 1/M) (y <= M).
+// finite), at most 2b/a (x <= y), and with M, at least 1/(r - 1/M) (y <= M)
+// and, when b is factored, at most the largest admissible multiple up to M of
+// each prime power of b (search/bounds.h).
 // A node takes one of four forms, decided once when it starts:
 //  - word trial or wide trial: each admissible x of the range tried in turn,
 //    when the range is narrow, or when b could not be factored;
@@ -17,6 +19,7 @@
 
 #include <vector>
 
+#include "search/bounds.h"
 #include "search/factorization.h"
 #include "search/setup.h"
 #include "search/wide_pairs.h"
@@ -43,6 +46,7 @@ struct PairNode {
   const Factorization* wideFactors = nullptr;  // the caller's, kept until the node is done
   WideLimits wideLimits;
   NTL::ZZ wideCeiling, t1, t2, t3;
+  BoundsWork bounds;  // scratch of the cuts by M
   // The last batch: `pairs` in the word forms, `widePairs` in the wide ones.
   std::vector<Pair> pairs;
   std::vector<WidePair> widePairs;

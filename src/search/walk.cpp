@@ -133,6 +133,10 @@ bool Walk::WalkFrames() {
 
 void Walk::EnterFrame(int level) {
   Frame& frame = frames_[static_cast<std::size_t>(level)];
+  // With M the prime powers of b cut every level below (search/bounds.h); the
+  // factorisation that the pair nodes need anyway is taken at the top, and
+  // passes down from there.
+  if (level == base_ && setup_->hasMax && level <= setup_->n - 3) EnsureFactored(level);
   ComputeChildRange(*setup_, level, frame.value, frame.remainder, frame.range, bounds_);
   if (frame.range.completion) EmitCompletion(level, frame.range.first);
 }
@@ -220,8 +224,16 @@ bool Walk::WalkZZLoop(Frame& frame) {
     NTL::sub(frame.range.next, frame.range.next, setup_->step);
     if (setup_->n == 3) NoteFirstUnknown(value_);
     Remainder& child = scratchRemainder_;
-    SubtractUnit(frame.remainder, value_, nullptr, child, remainderWork_);
-    if (!StartPairNode(node_, *setup_, child.a, child.b, nullptr, value_)) continue;
+    // With M and a value in a word, the child's factorisation comes cheaply
+    // and the prime powers of b cut the node's range (search/bounds.h).
+    const Factorization* valueFactors = nullptr;
+    if (setup_->hasMax && frame.remainder.factored && FitsU64(value_)) {
+      valueFactors_.Clear();
+      Factor64(ToU64(value_), valueFactors_.words);
+      valueFactors = &valueFactors_;
+    }
+    SubtractUnit(frame.remainder, value_, valueFactors, child, remainderWork_);
+    if (!StartPairNode(node_, *setup_, child.a, child.b, child.factored ? &child.factors : nullptr, value_)) continue;
     if (node_.wantsFactors && frame.remainder.factored && FactorValue(value_, valueFactors_)) {
       // A long range: the divisors of b pay for the factorisation of x[n-2].
       candidates_ = frame.remainder.factors;
