@@ -208,6 +208,14 @@ bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, c
   return true;
 }
 
+bool TriesWholeWindow(const SearchSetup& setup, const NTL::ZZ& low) {
+  if (!setup.hasMax || setup.maxLast < low) return setup.hasMax;
+  NTL::ZZ count;
+  NTL::sub(count, setup.maxLast, low);
+  NTL::div(count, count, setup.step);
+  return count < kWideTrialMax;
+}
+
 bool NextPairBatch(PairNode& node, const SearchSetup& setup) {
   node.pairs.clear();
   node.widePairs.clear();

@@ -64,6 +64,11 @@ bool StartWordPairNode(PairNode& node, const SearchSetup& setup, u64 a, u64 b, c
 bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, const NTL::ZZ& b,
                    const Factorization* factors, const NTL::ZZ& previous);
 
+// Whether every node whose x is at least `low` tries its range whatever the
+// divisors: with M, fewer values lie in [low, M] than a wide node ever tries.
+// Such nodes need no factorisation of b.
+bool TriesWholeWindow(const SearchSetup& setup, const NTL::ZZ& low);
+
 // The next batch of solutions, into node.pairs (word forms) or node.widePairs
 // (wide forms), in decreasing order of x. False when the node has no more; a
 // batch may be empty while a long trial goes on.

@@ -78,7 +78,8 @@ bool Walk::Run(const SearchSetup& setup, const Task& task, WalkOutput& output) {
   }
   if (n == 2) {
     // The root is the pair node.
-    const bool factored = EnsureFactored(0);
+    const bool narrow = !FitsU64(top.remainder.b) && TriesWholeWindow(setup, setup.minFirst);
+    const bool factored = top.remainder.factored || (!narrow && EnsureFactored(0));
     if (!StartPairNode(node_, setup, top.remainder.a, top.remainder.b, factored ? &top.remainder.factors : nullptr,
                        top.value)) {
       return true;
@@ -133,19 +134,22 @@ bool Walk::WalkFrames() {
 
 void Walk::EnterFrame(int level) {
   Frame& frame = frames_[static_cast<std::size_t>(level)];
-  // With M the prime powers of b cut every level below (search/bounds.h); the
-  // factorisation that the pair nodes need anyway is taken at the top, and
-  // passes down from there.
-  if (level == base_ && setup_->hasMax && level <= setup_->n - 3) EnsureFactored(level);
+  // With M the prime powers of b cut every level below (search/bounds.h): the
+  // factorisation that the pair nodes need anyway is taken at the top, unless
+  // the window is narrow, and passes down from there.
   ComputeChildRange(*setup_, level, frame.value, frame.remainder, frame.range, bounds_);
+  if (level == base_ && setup_->hasMax && level <= setup_->n - 3 && !frame.remainder.factored &&
+      frame.range.next >= frame.range.lowest && !NarrowWindow(frame) && EnsureFactored(level)) {
+    ComputeChildRange(*setup_, level, frame.value, frame.remainder, frame.range, bounds_);
+  }
   if (frame.range.completion) EmitCompletion(level, frame.range.first);
 }
 
 bool Walk::WalkPairNodes(Frame& frame) {
   if (frame.range.next < frame.range.lowest) return true;
   const int level = setup_->n - 3;
-  const bool factored = EnsureFactored(level);
   const Remainder& r = frame.remainder;
+  const bool factored = r.factored || (!NarrowWindow(frame) && EnsureFactored(level));
   if (factored && r.factors.bigs.empty() && FitsU64(r.a) && FitsU64(r.b) && FitsU64(frame.range.next)) {
     return WalkWordLoop(frame);
   }
@@ -256,6 +260,13 @@ bool Walk::WalkPairNode(const NTL::ZZ* value, u128 wordValue) {
     if (node_.form != PairForm::kDone && !PollNow()) return false;
   }
   return true;
+}
+
+// In a narrow window beyond 64 bits the pair nodes under the frame try their
+// values anyway: the factorisation of a large b (q's above all, which may take
+// minutes) would serve no node, and the cuts by M do without it.
+bool Walk::NarrowWindow(const Frame& frame) const {
+  return !FitsU64(frame.remainder.b) && TriesWholeWindow(*setup_, frame.range.lowest);
 }
 
 bool Walk::EnsureFactored(int level) {

@@ -101,6 +101,7 @@ class Walk {
   bool WalkWordLoop(Frame& frame);
   bool WalkZZLoop(Frame& frame);
   bool WalkPairNode(const NTL::ZZ* value, u128 wordValue);
+  bool NarrowWindow(const Frame& frame) const;
   bool EnsureFactored(int level);
   void TakePrefix(int level, Task& taken) const;
   bool PollNow();
