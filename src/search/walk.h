@@ -102,7 +102,10 @@ class Walk {
   bool WalkZZLoop(Frame& frame);
   bool WalkPairNode(const NTL::ZZ* value, u128 wordValue);
   bool NarrowWindow(const Frame& frame) const;
-  bool EnsureFactored(int level);
+  // The factorisation of frame `level`'s b; with `quick`, only if q's comes
+  // with the quick effort.
+  bool EnsureFactored(int level, bool quick = false);
+  void CountTrials();
   void TakePrefix(int level, Task& taken) const;
   bool PollNow();
   void NoteFirstUnknown(const NTL::ZZ& value);
@@ -137,5 +140,6 @@ class Walk {
   Factorization valueFactors_, candidates_;
   Remainder scratchRemainder_;
   NTL::ZZ value_, t1_;
+  double deferredTrials_ = 0;  // values tried by nodes without factors, with M
   std::atomic<u64> firstUnknown_{0};
 };
