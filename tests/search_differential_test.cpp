@@ -334,8 +334,8 @@ TEST(DifferentialRandom, SameTranscriptInNarrowWindows) {
     qText << q;
     nText << base + rng.Between(0, least);
     mText << base + largest + rng.Between(0, 40);
-    const Answers problem = {pText.str(), qText.str(), "1", std::to_string(type), std::to_string(parity),
-                             nText.str(), mText.str(), "0", "0"};
+    const Answers problem = {pText.str(), qText.str(), "1", std::to_string(type), std::to_string(parity), nText.str(),
+                             mText.str(), "0",         "0"};
     const Answers pagings[] = {{"0"}, {"-1000000000"}};
     const std::string script = OneCalculation(problem, pagings[rng.Below(2)]);
     EXPECT_EQ(Difference(script, i % 4 + 1), "") << "script:\n" << script;

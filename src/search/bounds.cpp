@@ -172,8 +172,8 @@ bool PrimePowersFitWords(const SearchSetup& setup, int k, const PrimePower* fact
   return aboveRoot <= k;
 }
 
-bool PrimePowersFit(const SearchSetup& setup, int k, const Factorization& factors, const NTL::ZZ& low,
-                    NTL::ZZ& ceiling, BoundsWork& w) {
+bool PrimePowersFit(const SearchSetup& setup, int k, const Factorization& factors, const NTL::ZZ& low, NTL::ZZ& ceiling,
+                    BoundsWork& w) {
   if (setup.maxLast64 != 0 && FitsU64(low) && factors.bigs.empty()) {
     u64 wordCeiling = FitsU64(ceiling) ? ToU64(ceiling) : setup.maxLast64;
     if (!PrimePowersFitWords(setup, k, factors.words.data(), factors.words.size(), ToU64(low), wordCeiling)) {

@@ -58,8 +58,8 @@ void ComputeChildRange(const SearchSetup& setup, int level, const NTL::ZZ& previ
 // 2^64 and b without prime beyond 64 bits.
 bool PrimePowersFitWords(const SearchSetup& setup, int k, const PrimePower* factors, std::size_t count, u64 low,
                          u64& ceiling);
-bool PrimePowersFit(const SearchSetup& setup, int k, const Factorization& factors, const NTL::ZZ& low,
-                    NTL::ZZ& ceiling, BoundsWork& work);
+bool PrimePowersFit(const SearchSetup& setup, int k, const Factorization& factors, const NTL::ZZ& low, NTL::ZZ& ceiling,
+                    BoundsWork& work);
 
 // The lower bound that the backtracking of the classic search keeps for x[c],
 // c < n: the smallest admissible value above floor(b/a), raised to N.
