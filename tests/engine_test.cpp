@@ -6,6 +6,7 @@
 
 #include <NTL/ZZ.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <sstream>
@@ -139,7 +140,8 @@ TEST(Walk, SplitsForcedAtChosenPollsKeepTheOrder) {
 }
 
 // The remainder after x[1..level] of a solution.
-Remainder RemainderOf(const SearchSetup& setup, const std::vector<ZZ>& x, int level) {
+// With `factor`, b's factorisation too, as the walk keeps it below a factored q.
+Remainder RemainderOf(const SearchSetup& setup, const std::vector<ZZ>& x, int level, bool factor = false) {
   Remainder r;
   r.a = setup.p;
   r.b = setup.q;
@@ -149,6 +151,7 @@ Remainder RemainderOf(const SearchSetup& setup, const std::vector<ZZ>& x, int le
     SubtractUnit(r, x[static_cast<std::size_t>(i)], nullptr, child, work);
     r = child;
   }
+  if (factor) r.factored = FactorValue(r.b, r.factors);
   return r;
 }
 
@@ -174,6 +177,42 @@ bool PairNodeHolds(const SearchSetup& setup, const std::vector<ZZ>& x) {
   return false;
 }
 
+// Checks that every solution of `found` passes every cut of `setup`: at each
+// level its next unknown lies in the range of children (or is the start of the
+// completion, which must then be the whole rest), and the pair node of its
+// last two unknowns hands them out; with `factor`, the remainders carry the
+// factorisation of b and so the cuts by its prime powers.
+void ExpectEverySolutionKept(const SearchSetup& setup, const std::vector<std::vector<ZZ>>& found,
+                             const std::string& seed, bool factor) {
+  const int n = setup.n;
+  const long step = setup.step;
+  for (const std::vector<ZZ>& x : found) {
+    BoundsWork work;
+    ChildRange range;
+    for (int level = 0; level <= n - 3; ++level) {
+      const Remainder r = RemainderOf(setup, x, level, factor);
+      ComputeChildRange(setup, level, level == 0 ? ZZ(0) : x[static_cast<std::size_t>(level - 1)], r, range, work);
+      const ZZ& value = x[static_cast<std::size_t>(level)];
+      if (range.completion && value == range.first) {
+        for (int i = level; i < n; ++i) {
+          ZZ expected = range.first;
+          if (setup.type == 2) expected += (i - level) * step;
+          EXPECT_EQ(x[static_cast<std::size_t>(i)], expected) << seed << ": not the completion";
+        }
+        break;
+      }
+      EXPECT_TRUE(value <= range.next && value >= range.lowest)
+          << seed << ": x" << level + 1 << " = " << value << " outside " << range.lowest << ".." << range.next;
+      if (level == n - 3) {
+        EXPECT_TRUE(PairNodeHolds(setup, x)) << seed << ": the pair node lost a pair";
+      }
+    }
+    if (n == 2) {
+      EXPECT_TRUE(PairNodeHolds(setup, x)) << seed;
+    }
+  }
+}
+
 // Every solution that an exhaustive search finds passes every cut: at each
 // level its next unknown lies in the range of children (or is the start of
 // the completion, which must then be the whole rest), and the pair node of
@@ -192,7 +231,6 @@ TEST(Bounds, NoCutRemovesASolution) {
     const int n = random.Between(2, 5);
     std::vector<std::vector<ZZ>> found;
     if (!Exhaustive(pr, n).Run(found) || found.empty()) continue;
-    const long step = pr.parity == 0 ? 1 : 2;
     long first = pr.minFirst == 0 ? 1 : pr.minFirst;
     if (pr.parity != 0 && (first % 2 == 1) != (pr.parity == 1)) ++first;
     long last = pr.maxLast;
@@ -202,33 +240,61 @@ TEST(Bounds, NoCutRemovesASolution) {
     ++checked;
     const std::string seed = "trial " + std::to_string(trial) + ": " + std::to_string(pr.p) + "/" +
                              std::to_string(pr.q) + " n = " + std::to_string(n);
-    for (const std::vector<ZZ>& x : found) {
-      BoundsWork work;
-      ChildRange range;
-      for (int level = 0; level <= n - 3; ++level) {
-        const Remainder r = RemainderOf(setup, x, level);
-        ComputeChildRange(setup, level, level == 0 ? ZZ(0) : x[static_cast<std::size_t>(level - 1)], r, range, work);
-        const ZZ& value = x[static_cast<std::size_t>(level)];
-        if (range.completion && value == range.first) {
-          for (int i = level; i < n; ++i) {
-            ZZ expected = range.first;
-            if (setup.type == 2) expected += (i - level) * step;
-            EXPECT_EQ(x[static_cast<std::size_t>(i)], expected) << seed << ": not the completion";
-          }
-          break;
-        }
-        EXPECT_TRUE(value <= range.next && value >= range.lowest)
-            << seed << ": x" << level + 1 << " = " << value << " outside " << range.lowest << ".." << range.next;
-        if (level == n - 3) {
-          EXPECT_TRUE(PairNodeHolds(setup, x)) << seed << ": the pair node lost a pair";
-        }
-      }
-      if (n == 2) {
-        EXPECT_TRUE(PairNodeHolds(setup, x)) << seed;
-      }
-    }
+    ExpectEverySolutionKept(setup, found, seed, false);
+    ExpectEverySolutionKept(setup, found, seed, true);
   }
   EXPECT_GT(checked, 50);
+}
+
+// The same in narrow windows [N, M] near 10^6 and 10^9: P/Q the sum of n unit
+// fractions of the window, so that solutions exist, and M at or above the
+// largest; there the prime powers of b pin the unknowns down.
+TEST(Bounds, NoCutRemovesASolutionInNarrowWindows) {
+  SmallRandom random(1913);
+  int checked = 0;
+  for (int trial = 0; trial < 60; ++trial) {
+    const long base = trial % 2 == 0 ? 1000000 : 1000000000;  // within 32 bits
+    const int n = random.Between(2, 4);
+    const int width = n == 4 ? random.Between(10, 50) : random.Between(20, 300);
+    Problem pr;
+    pr.type = random.OneIn(3) ? 1 : 2;
+    pr.parity = random.OneIn(3) ? random.Between(1, 2) : 0;
+    const long step = pr.parity == 0 ? 1 : 2;
+    ZZ p(0), q(1);
+    long least = base + width, largest = base;
+    for (int i = 0; i < n; ++i) {
+      long x = base + random.Between(0, width);
+      if (pr.parity != 0 && (x % 2 == 1) != (pr.parity == 1)) ++x;
+      least = std::min(least, x);
+      largest = std::max(largest, x);
+      p = p * x + q;
+      q *= x;
+    }
+    const ZZ gcd = NTL::GCD(p, q);
+    p /= gcd;
+    q /= gcd;
+    pr.minFirst = base + random.Between(0, static_cast<int>(least - base));
+    if (pr.parity != 0 && (pr.minFirst % 2 == 1) != (pr.parity == 1)) ++pr.minFirst;
+    pr.maxLast = largest + step * random.Between(0, 10);
+    std::vector<std::vector<ZZ>> found;
+    if (!Exhaustive(pr, n, p, q).Run(found) || found.empty()) continue;
+    SearchSetup setup;
+    setup.p = p;
+    setup.q = q;
+    setup.type = pr.type;
+    setup.parity = pr.parity;
+    setup.step = static_cast<int>(step);
+    setup.minFirst = pr.minFirst;
+    setup.maxLast = pr.maxLast;
+    setup.n = n;
+    CompleteSetup(setup);
+    ++checked;
+    std::ostringstream seed;
+    seed << "window trial " << trial << ": " << p << "/" << q << " N = " << pr.minFirst << " M = " << pr.maxLast
+         << " n = " << n;
+    ExpectEverySolutionKept(setup, found, seed.str(), true);
+  }
+  EXPECT_GT(checked, 40);
 }
 
 // The step with both factorisations (common primes divided out of a*v - b)

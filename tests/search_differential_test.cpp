@@ -295,6 +295,53 @@ TEST(DifferentialRandom, SameTranscriptWithDivisorsBeyondMachineWords) {
   }
 }
 
+// Narrow windows [N, M] at 10^6, 10^9, 10^15 and 10^30: P/Q the sum of two to
+// four unit fractions of the window (so that solutions exist), either type,
+// a parity when the chosen values share it, N at or below the least of them
+// and M at or above the largest. The prime powers of the remainders then pin
+// the unknowns down, and the pair nodes choose between the window and the
+// divisors. Different unknowns only at 10^6: the step-by-step search moves
+// the first window from 1/r to x1 one value at a time, some N/n steps.
+TEST(DifferentialRandom, SameTranscriptInNarrowWindows) {
+  SmallRandom rng(19);
+  const char* const bases[] = {"1000000", "1000000000", "1000000000000000", "1000000000000000000000000000000"};
+  for (int i = 0; i < 24; ++i) {
+    const NTL::ZZ base = NTL::conv<NTL::ZZ>(bases[i % 4]);
+    const int width = rng.Between(20, 300);
+    const int type = i % 4 == 0 && !rng.OneIn(3) ? 2 : 1;
+    const int count = rng.Between(2, 4);
+    NTL::ZZ p(0), q(1);
+    std::vector<int> offsets;
+    for (int j = 0; j < count; ++j) {
+      int offset = rng.Between(0, width);
+      while (type == 2 && std::find(offsets.begin(), offsets.end(), offset) != offsets.end()) {
+        offset = rng.Between(0, width);
+      }
+      offsets.push_back(offset);
+      const NTL::ZZ x = base + offset;
+      p = p * x + q;
+      q *= x;
+    }
+    const NTL::ZZ g = NTL::GCD(p, q);
+    p /= g;
+    q /= g;
+    const int least = *std::min_element(offsets.begin(), offsets.end());
+    const int largest = *std::max_element(offsets.begin(), offsets.end());
+    const bool sameParity = std::all_of(offsets.begin(), offsets.end(), [&](int o) { return o % 2 == least % 2; });
+    const int parity = sameParity && rng.OneIn(2) ? (least % 2 == 0 ? 2 : 1) : 0;  // the bases are even
+    std::ostringstream pText, qText, nText, mText;
+    pText << p;
+    qText << q;
+    nText << base + rng.Between(0, least);
+    mText << base + largest + rng.Between(0, 40);
+    const Answers problem = {pText.str(), qText.str(), "1", std::to_string(type), std::to_string(parity), nText.str(),
+                             mText.str(), "0",         "0"};
+    const Answers pagings[] = {{"0"}, {"-1000000000"}};
+    const std::string script = OneCalculation(problem, pagings[rng.Below(2)]);
+    EXPECT_EQ(Difference(script, i % 4 + 1), "") << "script:\n" << script;
+  }
+}
+
 // Bounded by M without a solution for any n: the program cuts nearly all of
 // what the step-by-step search goes through, and stops raising n early.
 TEST(DifferentialRandom, SameTranscriptWithoutSolutionUpToM) {

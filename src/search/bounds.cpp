@@ -1,5 +1,6 @@
 #include "search/bounds.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -131,25 +132,26 @@ bool ReachesLeastSum(const SearchSetup& setup, int k, const Remainder& r, Bounds
   return w.t1 >= w.t2;
 }
 
-// Whether some admissible multiple of m lies in [low, M].
-bool HasMultipleUpToMax(const SearchSetup& setup, const ZZ& m, const ZZ& low, BoundsWork& w) {
+// The largest admissible multiple of m up to M, into `largest`; false when
+// none lies in [low, M].
+bool LargestMultipleUpToMax(const SearchSetup& setup, const ZZ& m, const ZZ& low, ZZ& largest, BoundsWork& w) {
   ZZ& t = w.t1;
-  NTL::add(t, low, m);
-  t -= 1;
-  NTL::div(t, t, m);  // ceil(low/m)
+  NTL::div(t, setup.maxLast, m);
   // With odd unknowns only odd multiples of an odd m count.
-  if (setup.parity == 1 && !NTL::IsOdd(t)) t += 1;
-  NTL::mul(t, t, m);
-  return t <= setup.maxLast;
+  if (setup.parity == 1 && !NTL::IsOdd(t)) t -= 1;
+  NTL::mul(largest, t, m);
+  return NTL::sign(t) > 0 && largest >= low;
 }
 
-// PrimePowersFit for M and the lowest value below 2^64, in words.
-bool PrimePowersFitWords(const SearchSetup& setup, int k, const Remainder& r, u64 low) {
+}  // namespace
+
+bool PrimePowersFitWords(const SearchSetup& setup, int k, const PrimePower* factors, std::size_t count, u64 low,
+                         u64& ceiling) {
   const u64 maxLast = setup.maxLast64;
   const u64 root = ToU64(setup.maxLastRoot);
-  if (!r.factors.bigs.empty()) return false;  // a prime beyond 64 bits exceeds M
   int aboveRoot = 0;
-  for (const PrimePower& f : r.factors.words) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const PrimePower& f = factors[i];
     if (f.prime == 2 && setup.parity == 1) return false;  // odd unknowns have odd denominators
     u64 power = 1;
     for (int e = 0; e < f.exponent; ++e) {
@@ -162,19 +164,27 @@ bool PrimePowersFitWords(const SearchSetup& setup, int k, const Remainder& r, u6
       if (m > maxLast / 2) return false;
       m *= 2;
     }
-    u64 t = low / m + (low % m != 0 ? 1 : 0);  // ceil(low/m)
-    if (setup.parity == 1 && t % 2 == 0) ++t;
-    if (t > maxLast / m) return false;
+    u64 t = maxLast / m;
+    if (setup.parity == 1 && t % 2 == 0) --t;
+    if (t == 0 || t * m < low) return false;
+    ceiling = std::min(ceiling, t * m);
   }
   return aboveRoot <= k;
 }
 
-// The prime powers of b against [low, M]: each needs an admissible multiple
-// there, and at most k of them can exceed sqrt(M).
-bool PrimePowersFit(const SearchSetup& setup, int k, const Remainder& r, const ZZ& low, BoundsWork& w) {
-  if (!r.factored) return true;
-  if (setup.maxLast64 != 0 && FitsU64(low)) return PrimePowersFitWords(setup, k, r, ToU64(low));
+bool PrimePowersFit(const SearchSetup& setup, int k, const Factorization& factors, const NTL::ZZ& low, NTL::ZZ& ceiling,
+                    BoundsWork& w) {
+  if (setup.maxLast64 != 0 && FitsU64(low) && factors.bigs.empty()) {
+    u64 wordCeiling = FitsU64(ceiling) ? ToU64(ceiling) : setup.maxLast64;
+    if (!PrimePowersFitWords(setup, k, factors.words.data(), factors.words.size(), ToU64(low), wordCeiling)) {
+      return false;
+    }
+    SetZZ(ceiling, wordCeiling);
+    return true;
+  }
+  if (setup.maxLast64 != 0 && !factors.bigs.empty()) return false;  // a prime beyond 64 bits exceeds M
   ZZ& m = w.t2;
+  ZZ& largest = w.t3;
   const ZZ& root = setup.maxLastRoot;
   int aboveRoot = 0;
   const auto check = [&](const ZZ& primePower, bool two) {
@@ -182,21 +192,21 @@ bool PrimePowersFit(const SearchSetup& setup, int k, const Remainder& r, const Z
     m = primePower;
     if (setup.parity == 2 && !two) m *= 2;
     if (primePower > root) ++aboveRoot;
-    return HasMultipleUpToMax(setup, m, low, w);
+    if (!LargestMultipleUpToMax(setup, m, low, largest, w)) return false;
+    if (largest < ceiling) ceiling = largest;
+    return true;
   };
-  for (const PrimePower& f : r.factors.words) {
+  for (const PrimePower& f : factors.words) {
     SetZZ(w.t4, f.prime);
     NTL::power(w.t4, w.t4, f.exponent);
     if (!check(w.t4, f.prime == 2)) return false;
   }
-  for (const BigPrimePower& f : r.factors.bigs) {
+  for (const BigPrimePower& f : factors.bigs) {
     NTL::power(w.t4, f.prime, f.exponent);
     if (!check(w.t4, false)) return false;
   }
   return aboveRoot <= k;
 }
-
-}  // namespace
 
 void RoundUpToParity(const SearchSetup& setup, NTL::ZZ& value) {
   if (!IsAdmissible(setup, value)) value += 1;
@@ -244,7 +254,9 @@ void ComputeChildRange(const SearchSetup& setup, int level, const NTL::ZZ& previ
     if (lowest < w.t2) lowest = w.t2;
   }
   RoundUpToParity(setup, lowest);
-  if (bounded && !PrimePowersFit(setup, k, r, lowest, w)) return;
+  ZZ& ceiling = w.ceiling;
+  ceiling = setup.maxLast;
+  if (bounded && r.factored && !PrimePowersFit(setup, k, r.factors, lowest, ceiling, w)) return;
 
   ZZ& upper = range.first;
   bool exact = false;
@@ -268,4 +280,5 @@ void ComputeChildRange(const SearchSetup& setup, int level, const NTL::ZZ& previ
     NTL::sub(w.t1, setup.maxLast, static_cast<long>(k - 1) * setup.step);
     if (range.next > w.t1) range.next = w.t1;
   }
+  if (bounded && range.next > ceiling) range.next = ceiling;
 }

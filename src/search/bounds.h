@@ -22,7 +22,12 @@
 //  - b divides the lcm of the unknowns, so b is at most their product, and
 //    every prime power p^e exactly dividing b divides one of them: each has an
 //    admissible multiple in [x[c], M], and no two above sqrt(M) can share one,
-//    so there are at most k of those.
+//    so there are at most k of those;
+//  - the same prime powers bound x[c] from above: the unknown that p^e divides
+//    is admissible and lies in [x[c], M], so x[c] is at most the largest
+//    admissible multiple of p^e up to M. In a narrow window a prime power above
+//    its width has at most one multiple there, which pins x[c] down at once.
+// The last two unknowns (search/pair_node.h) take the same cuts with k = 2.
 #pragma once
 
 #include <NTL/ZZ.h>
@@ -38,12 +43,23 @@ struct ChildRange {
 
 // Scratch of ComputeChildRange, one per thread.
 struct BoundsWork {
-  NTL::ZZ t1, t2, t3, t4, t5, start, lowIndex, highIndex, middleIndex;
+  NTL::ZZ t1, t2, t3, t4, t5, start, lowIndex, highIndex, middleIndex, ceiling;
 };
 
 // The children of the prefix whose last value is `previous` (0 at level 0).
 void ComputeChildRange(const SearchSetup& setup, int level, const NTL::ZZ& previous, const Remainder& r,
                        ChildRange& range, BoundsWork& work);
+
+// The prime powers of b (a remainder's denominator) against k unknowns that
+// lie in [low, M], M in force: false when one of them has no admissible
+// multiple there or more than k of them exceed sqrt(M); otherwise `ceiling`
+// is lowered to the largest admissible multiple up to M of each, which the
+// least of the k unknowns cannot exceed. The word form needs M and low below
+// 2^64 and b without prime beyond 64 bits.
+bool PrimePowersFitWords(const SearchSetup& setup, int k, const PrimePower* factors, std::size_t count, u64 low,
+                         u64& ceiling);
+bool PrimePowersFit(const SearchSetup& setup, int k, const Factorization& factors, const NTL::ZZ& low, NTL::ZZ& ceiling,
+                    BoundsWork& work);
 
 // The lower bound that the backtracking of the classic search keeps for x[c],
 // c < n: the smallest admissible value above floor(b/a), raised to N.

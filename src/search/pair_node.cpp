@@ -106,6 +106,12 @@ bool StartWordPairNode(PairNode& node, const SearchSetup& setup, u64 a, u64 b, c
     }
     const u128 lastX = setup.type == 2 ? (maxLast > static_cast<u128>(setup.step) ? maxLast - setup.step : 0) : maxLast;
     high = std::min(high, lastX);
+    // Each prime power of b divides x or y, both in [low, M] (search/bounds.h).
+    if (factors != nullptr && setup.maxLast64 != 0 && FitsWord(low)) {
+      u64 ceiling = setup.maxLast64;
+      if (!PrimePowersFitWords(setup, 2, factors, factorCount, Low64(low), ceiling)) return false;
+      high = std::min<u128>(high, ceiling);
+    }
   }
   low = RoundUpWord(setup, low);
   high = RoundDownWord(setup, high);
@@ -167,6 +173,13 @@ bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, c
     if (low < node.t2) low = node.t2;
     NTL::sub(node.t2, setup.maxLast, setup.type == 2 ? setup.step : 0);
     if (high > node.t2) high = node.t2;
+    // Each prime power of b divides x or y, both in [low, M] (search/bounds.h).
+    if (factors != nullptr) {
+      RoundUpToParity(setup, low);
+      node.t2 = setup.maxLast;
+      if (!PrimePowersFit(setup, 2, *factors, low, node.t2, node.bounds)) return false;
+      if (high > node.t2) high = node.t2;
+    }
   }
   RoundUpToParity(setup, low);
   RoundDownToParity(setup, high);
@@ -196,6 +209,14 @@ bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, c
     NTL::add(node.bigCeiling, high, 1);
   }
   return true;
+}
+
+bool TriesWholeWindow(const SearchSetup& setup, const NTL::ZZ& low) {
+  if (!setup.hasMax || setup.maxLast < low) return setup.hasMax;
+  NTL::ZZ count;
+  NTL::sub(count, setup.maxLast, low);
+  NTL::div(count, count, setup.step);
+  return count < kBigTrialMax;
 }
 
 bool NextPairBatch(PairNode& node, const SearchSetup& setup) {

@@ -5,7 +5,9 @@
 // needs no more memory than a batch.
 //
 // x lies in a range known before any divisor is looked at: above b/a (y is
-// finite), at most 2b/a (x <= y), and with M, at least 1/(r - 1/M) (y <= M).
+// finite), at most 2b/a (x <= y), and with M, at least 1/(r - 1/M) (y <= M)
+// and, when b is factored, at most the largest admissible multiple up to M of
+// each prime power of b (search/bounds.h).
 // A node takes one of four forms, decided once when it starts:
 //  - word trial or big trial: each admissible x of the range tried in turn,
 //    when the range is narrow, or when b could not be factored;
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "search/big_pairs.h"
+#include "search/bounds.h"
 #include "search/factorization.h"
 #include "search/setup.h"
 #include "search/words/pair_solver.h"
@@ -45,6 +48,7 @@ struct PairNode {
   NTL::ZZ bigCeiling, t1, t2, t3;
   PairWorkspace wordWork;  // the word divisor search's storage, kept from node to node
   BigPairWork bigWork;     // the halves of the divisor search, kept from batch to batch
+  BoundsWork bounds;       // scratch of the cuts by M
   // The last batch: `pairs` in the word forms, `bigPairs` in the big ones.
   std::vector<Pair> pairs;
   std::vector<BigPair> bigPairs;
@@ -61,6 +65,11 @@ bool StartWordPairNode(PairNode& node, const SearchSetup& setup, u64 a, u64 b, c
 // the values allow.
 bool StartPairNode(PairNode& node, const SearchSetup& setup, const NTL::ZZ& a, const NTL::ZZ& b,
                    const Factorization* factors, const NTL::ZZ& previous);
+
+// Whether every node whose x is at least `low` tries its range whatever the
+// divisors: with M, fewer values lie in [low, M] than a big node ever tries.
+// Such nodes need no factorisation of b.
+bool TriesWholeWindow(const SearchSetup& setup, const NTL::ZZ& low);
 
 // The next batch of solutions, into node.pairs (word forms) or node.bigPairs
 // (big forms), in decreasing order of x. False when the node has no more; a

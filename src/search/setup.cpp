@@ -60,11 +60,31 @@ const Factorization* RootFactoring::Of(const NTL::ZZ& q, const FactorControl& co
   std::lock_guard<std::mutex> guard(lock_);
   if (!tried_ || q_ != q) {
     q_ = q;
+    quickTried_ = false;
     found_ = FactorValue(q, factors_, FactorEffort::kThorough, control);
     tried_ = found_ || control.stop == nullptr || !control.stop->load();
     failed_ = tried_ && !found_;
   }
   return found_ ? &factors_ : nullptr;
+}
+
+const Factorization* RootFactoring::QuickOf(const NTL::ZZ& q) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (tried_ && q_ == q) return found_ ? &factors_ : nullptr;
+  if (!quickTried_ || q_ != q) {
+    q_ = q;
+    tried_ = false;
+    quickTried_ = true;
+    // A quick success is complete: later thorough requests take it as it is.
+    found_ = FactorValue(q, factors_, FactorEffort::kQuick);
+    tried_ = found_;
+  }
+  return found_ ? &factors_ : nullptr;
+}
+
+const Factorization* QuickRootFactors(const SearchSetup& setup) {
+  if (setup.rootFactored) return &setup.rootFactors;
+  return setup.root ? setup.root->QuickOf(setup.q) : nullptr;
 }
 
 const Factorization* RootFactors(const SearchSetup& setup) {

@@ -25,6 +25,9 @@ class RootFactoring {
   // The factorisation of q, null when it could not be found; a factoring
   // that `control` stopped is not kept, so the next need tries again.
   const Factorization* Of(const NTL::ZZ& q, const FactorControl& control);
+  // The factorisation of q when the quick effort finds it (tried once per q)
+  // or a thorough factoring already has; null otherwise.
+  const Factorization* QuickOf(const NTL::ZZ& q);
   // q was tried and could not be factored: the search scans values one by one
   // where it would have walked divisors. A hint, from any thread.
   bool Failed() const { return failed_.load(std::memory_order_relaxed); }
@@ -34,6 +37,7 @@ class RootFactoring {
   std::mutex lock_;
   bool tried_ = false;
   bool found_ = false;
+  bool quickTried_ = false;
   NTL::ZZ q_;
   Factorization factors_;
 };
@@ -83,3 +87,5 @@ void CompleteSetup(SearchSetup& setup);
 // The factorisation of q: the setup's own, or found once per q on first need.
 // Null when q could not be factored.
 const Factorization* RootFactors(const SearchSetup& setup);
+// The same with the quick effort only, for cuts that can do without it.
+const Factorization* QuickRootFactors(const SearchSetup& setup);

@@ -11,6 +11,12 @@ using NTL::ZZ;
 // The word loop asks whether to go on once per this many values of x[n-2]:
 // some hundred microseconds of work.
 constexpr u64 kPollEvery = 256;
+// With M, a remainder beyond 64 bits whose q the quick effort could not
+// factor has its nodes try their windows, some microsecond a value, until
+// they have tried this many (seconds of work): then the thorough factoring,
+// which may take as long, is worth its cost. Either way at most about twice
+// the cheaper is spent.
+constexpr double kTrialsBeforeThoroughFactoring = 1 << 23;
 
 // The primes of `from` added to those of `into` (exponents are not kept:
 // the list serves as candidates).
@@ -61,6 +67,7 @@ bool Walk::Run(const SearchSetup& setup, const Task& task, WalkOutput& output) {
   nodePending_ = false;
   run_.open = false;
   loop_.active = false;
+  deferredTrials_ = 0;
   const int n = setup.n;
   if (frames_.size() < static_cast<std::size_t>(std::max(n, base_ + 1))) {
     frames_.resize(static_cast<std::size_t>(std::max(n, base_ + 1)));
@@ -82,7 +89,8 @@ bool Walk::Run(const SearchSetup& setup, const Task& task, WalkOutput& output) {
   }
   if (n == 2) {
     // The root is the pair node.
-    const bool factored = EnsureFactored(0);
+    const bool narrow = !FitsU64(top.remainder.b) && TriesWholeWindow(setup, setup.minFirst);
+    const bool factored = top.remainder.factored || (!narrow && EnsureFactored(0));
     if (!StartPairNode(node_, setup, top.remainder.a, top.remainder.b, factored ? &top.remainder.factors : nullptr,
                        top.value)) {
       return true;
@@ -137,15 +145,25 @@ bool Walk::WalkFrames() {
 
 void Walk::EnterFrame(int level) {
   Frame& frame = frames_[static_cast<std::size_t>(level)];
+  // With M the prime powers of b cut every level below (search/bounds.h): the
+  // factorisation is taken at the top where it comes quickly, unless the
+  // window is narrow, and passes down from there.
   ComputeChildRange(*setup_, level, frame.value, frame.remainder, frame.range, bounds_);
+  if (level == base_ && setup_->hasMax && level <= setup_->n - 3 && !frame.remainder.factored &&
+      frame.range.next >= frame.range.lowest && !NarrowWindow(frame) && EnsureFactored(level, true)) {
+    ComputeChildRange(*setup_, level, frame.value, frame.remainder, frame.range, bounds_);
+  }
   if (frame.range.completion) EmitCompletion(level, frame.range.first);
 }
 
 bool Walk::WalkPairNodes(Frame& frame) {
   if (frame.range.next < frame.range.lowest) return true;
   const int level = setup_->n - 3;
-  const bool factored = EnsureFactored(level);
   const Remainder& r = frame.remainder;
+  // With M and b beyond 64 bits the nodes try their windows until the
+  // factorisation comes quickly or the trials have cost what a thorough one may.
+  const bool deferred = setup_->hasMax && !FitsU64(r.b);
+  const bool factored = r.factored || (!NarrowWindow(frame) && EnsureFactored(level, deferred));
   if (factored && r.factors.bigs.empty() && FitsU64(r.a) && FitsU64(r.b) && FitsU64(frame.range.next)) {
     return WalkWordLoop(frame);
   }
@@ -223,9 +241,21 @@ bool Walk::WalkZZLoop(Frame& frame) {
     value_ = frame.range.next;
     NTL::sub(frame.range.next, frame.range.next, setup_->step);
     if (setup_->n == 3) NoteFirstUnknown(value_);
+    if (!frame.remainder.factored && setup_->hasMax && deferredTrials_ >= kTrialsBeforeThoroughFactoring) {
+      deferredTrials_ = 0;
+      if (!NarrowWindow(frame)) EnsureFactored(setup_->n - 3);
+    }
     Remainder& child = scratchRemainder_;
-    SubtractUnit(frame.remainder, value_, nullptr, child, remainderWork_);
-    if (!StartPairNode(node_, *setup_, child.a, child.b, nullptr, value_)) continue;
+    // With M and a value in a word, the child's factorisation comes cheaply
+    // and the prime powers of b cut the node's range (search/bounds.h).
+    const Factorization* valueFactors = nullptr;
+    if (setup_->hasMax && frame.remainder.factored && FitsU64(value_)) {
+      valueFactors_.Clear();
+      Factor64(ToU64(value_), valueFactors_.words);
+      valueFactors = &valueFactors_;
+    }
+    SubtractUnit(frame.remainder, value_, valueFactors, child, remainderWork_);
+    if (!StartPairNode(node_, *setup_, child.a, child.b, child.factored ? &child.factors : nullptr, value_)) continue;
     if (node_.wantsFactors && frame.remainder.factored && FactorValue(value_, valueFactors_)) {
       // A long range: the divisors of b pay for the factorisation of x[n-2].
       candidates_ = frame.remainder.factors;
@@ -234,9 +264,20 @@ bool Walk::WalkZZLoop(Frame& frame) {
         StartPairNode(node_, *setup_, child.a, child.b, &child.factors, value_);
       }
     }
+    if (!frame.remainder.factored && setup_->hasMax) CountTrials();
     if (!WalkPairNode(&value_, 0)) return false;
   }
   return true;
+}
+
+// Adds the values that the node just started will try to deferredTrials_.
+void Walk::CountTrials() {
+  if (node_.form == PairForm::kWordTrial) {
+    deferredTrials_ += static_cast<double>(node_.cursor - node_.low) / setup_->step + 1;
+  } else if (node_.form == PairForm::kBigTrial) {
+    NTL::sub(t1_, node_.bigCursor, node_.bigLimits.xLow);
+    deferredTrials_ += NTL::conv<double>(t1_) / setup_->step + 1;
+  }
 }
 
 bool Walk::WalkPairNode(const NTL::ZZ* value, u128 wordValue) {
@@ -250,12 +291,19 @@ bool Walk::WalkPairNode(const NTL::ZZ* value, u128 wordValue) {
   return true;
 }
 
-bool Walk::EnsureFactored(int level) {
+// In a narrow window beyond 64 bits the pair nodes under the frame try their
+// values anyway: the factorisation of a large b (q's above all, which may take
+// minutes) would serve no node, and the cuts by M do without it.
+bool Walk::NarrowWindow(const Frame& frame) const {
+  return !FitsU64(frame.remainder.b) && TriesWholeWindow(*setup_, frame.range.lowest);
+}
+
+bool Walk::EnsureFactored(int level, bool quick) {
   Frame& frame = frames_[static_cast<std::size_t>(level)];
   if (frame.remainder.factored) return true;
   if (frame.unfactorable) return false;
-  frame.unfactorable = true;  // until shown otherwise
-  const Factorization* root = RootFactors(*setup_);
+  frame.unfactorable = !quick;  // until shown otherwise; a quick failure leaves the thorough way open
+  const Factorization* root = quick ? QuickRootFactors(*setup_) : RootFactors(*setup_);
   if (root == nullptr) return false;
   if (level == 0) {
     frame.remainder.factors = *root;
@@ -265,7 +313,7 @@ bool Walk::EnsureFactored(int level) {
   }
   // The primes of b are among those of q and of x[1..level].
   if (level > base_) {
-    if (!EnsureFactored(level - 1)) return false;
+    if (!EnsureFactored(level - 1, quick)) return false;
     candidates_ = frames_[static_cast<std::size_t>(level - 1)].remainder.factors;
   } else {
     candidates_ = *root;

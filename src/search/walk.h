@@ -102,7 +102,11 @@ class Walk {
   bool WalkWordLoop(Frame& frame);
   bool WalkZZLoop(Frame& frame);
   bool WalkPairNode(const NTL::ZZ* value, u128 wordValue);
-  bool EnsureFactored(int level);
+  bool NarrowWindow(const Frame& frame) const;
+  // The factorisation of frame `level`'s b; with `quick`, only if q's comes
+  // with the quick effort.
+  bool EnsureFactored(int level, bool quick = false);
+  void CountTrials();
   void TakePrefix(int level, Task& taken) const;
   bool PollNow();
   void NoteFirstUnknown(const NTL::ZZ& value);
@@ -138,6 +142,7 @@ class Walk {
   Factorization valueFactors_, candidates_;
   Remainder scratchRemainder_;
   NTL::ZZ value_, t1_;
+  double deferredTrials_ = 0;  // values tried by nodes without factors, with M
   // x1 for the status line: a word while it fits (0: none), otherwise
   // firstBig_, which firstLock_ guards.
   std::atomic<u64> firstWord_{0};

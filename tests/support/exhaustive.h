@@ -28,14 +28,16 @@ inline bool Admissible(const NTL::ZZ& x, const Problem& pr) {
 // 1/x1 + ... = num/den, largest x first at every position.
 class Exhaustive {
  public:
-  Exhaustive(const Problem& pr, int n) : pr_(pr), n_(n) {}
+  Exhaustive(const Problem& pr, int n) : pr_(pr), n_(n), p_(pr.p), q_(pr.q) {}
+  // The same for P/Q beyond `long` (pr.p and pr.q unused).
+  Exhaustive(const Problem& pr, int n, const NTL::ZZ& p, const NTL::ZZ& q) : pr_(pr), n_(n), p_(p), q_(q) {}
 
   // False when the node budget ran out before the search was complete.
   bool Run(std::vector<std::vector<NTL::ZZ>>& found) {
     std::vector<NTL::ZZ> prefix;
     NTL::ZZ least(pr_.minFirst == 0 ? 1 : pr_.minFirst);
     if (pr_.excludeOne && least < 2) least = 2;
-    Visit(NTL::ZZ(pr_.p), NTL::ZZ(pr_.q), least, prefix, found);
+    Visit(p_, q_, least, prefix, found);
     return nodes_ <= kNodeBudget;
   }
 
@@ -74,5 +76,6 @@ class Exhaustive {
 
   const Problem& pr_;
   int n_;
+  NTL::ZZ p_, q_;
   long nodes_ = 0;
 };
