@@ -113,7 +113,8 @@ std::size_t Count(const std::string& text, const std::string& part) {
 // it is on the screen. Returns the position after the last erasure.
 std::size_t ExpectStatusAlwaysErased(const std::string& screen) {
   // x1 is left out while the search moves between parts of the tree.
-  const std::regex drawing("\x1b\\[\\?7l\rn = [0-9]+(  x1 = [0-9][0-9 ]*)?  [0-9][0-9 ]* solutions  [0-9]+:[0-5][0-9]");
+  const std::regex drawing(
+      "\x1b\\[\\?7l\rn = [0-9]+(  [0-9]+ %)?(  x1 = [0-9][0-9 ]*)?  [0-9][0-9 ]* solutions  [0-9]+:[0-5][0-9]");
   std::size_t after = 0;
   for (std::size_t at = screen.find(kStatusStart); at != std::string::npos; at = screen.find(kStatusStart, at + 1)) {
     const std::size_t end = screen.find(kEraseToEnd, at);

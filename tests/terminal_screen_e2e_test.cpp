@@ -168,7 +168,7 @@ std::vector<std::string> Drawings(const std::string& screen, std::size_t from = 
 
 // Each field of a drawing whole: n, x1, the count, the time.
 bool WholeFields(const std::string& drawing) {
-  const std::regex field("n = [0-9]+|x1 = [0-9][0-9 ]*|[0-9][0-9 ]* solutions|[0-9]+:[0-5][0-9]");
+  const std::regex field("n = [0-9]+|[0-9]+ %|x1 = [0-9][0-9 ]*|[0-9][0-9 ]* solutions|[0-9]+:[0-5][0-9]");
   std::size_t start = 0;
   for (;;) {
     const std::size_t end = drawing.find("  ", start);

@@ -125,9 +125,8 @@ void WriteStatusFigures(StatusFields& fields) {
   std::string share;
   static ZZ firstUnknown;
   double done = 0;
-  if (progress != nullptr && progress->Share(search != nullptr && search->FirstUnknown(firstUnknown) ? &firstUnknown
-                                                                                                      : nullptr,
-                                             done)) {
+  const ZZ* first = search != nullptr && search->FirstUnknown(firstUnknown) ? &firstUnknown : nullptr;
+  if (progress != nullptr && progress->Share(first, s.solutionCount, done)) {
     share = std::to_string(static_cast<int>(done * 100)) + " %";
   }
   AddSearchStatus(fields, s.unknownCount, search, StatusNumber(s.solutionCount) + " solutions", share);
@@ -152,7 +151,7 @@ bool SearchUnknownCount(const std::shared_ptr<RootFactoring>& root) {
   std::unique_ptr<SolutionSource> search = makeSource(setup, options);
   // How far it is, only where a status line shows it.
   std::unique_ptr<SearchProgress> progress;
-  if (StatusLineEnabled()) progress = std::make_unique<SearchProgress>(setup, options.threads);
+  if (StatusLineEnabled()) progress = std::make_unique<SearchProgress>(setup);
   const ActiveSearch active(search, progress);
   StartRecording();
   bool sendingRuns = false;

@@ -8,8 +8,8 @@ namespace {
 std::atomic<bool> estimateStop{false};
 bool EstimateStopped() { return estimateStop.load(std::memory_order_relaxed); }
 
-// Within the x1 being walked, the share that its time suggests never reaches
-// the whole of it: the time per node of the parts before is only a guide.
+// Within the x1 being walked, the share that its solutions suggest never
+// reaches the whole of it: its estimated solutions are only a guide.
 constexpr double kMostOfAPart = 0.9;
 // The share shown stays below the whole until the search ends.
 constexpr double kMostShown = 0.999;
@@ -18,8 +18,7 @@ constexpr int kLeastEstimatedN = 4;
 
 }  // namespace
 
-SearchProgress::SearchProgress(const SearchSetup& setup, int threads)
-    : threads_(std::max(1, threads)), start_(Clock::now()), stratumStart_(start_) {
+SearchProgress::SearchProgress(const SearchSetup& setup) {
   if (setup.n < kLeastEstimatedN) return;
   estimateStop = false;
   worker_ = std::thread(&SearchProgress::Estimate, this, setup);
@@ -41,36 +40,30 @@ void SearchProgress::Estimate(SearchSetup setup) {
   ready_ = true;
 }
 
-bool SearchProgress::Share(const NTL::ZZ* first, double& share) {
+bool SearchProgress::Share(const NTL::ZZ* first, std::int64_t solutions, double& share) {
   std::lock_guard<std::mutex> guard(lock_);
-  if (!ready_ || estimate_.nodes.value <= 0) return false;
-  const Clock::time_point now = Clock::now();
-  const double elapsed = std::chrono::duration<double>(now - start_).count();
-  const double total = estimate_.nodes.value;
+  if (!ready_ || estimate_.nodes.value <= 0 || estimate_.solutions.value <= 0) return false;
   double done = 0;
-  if (!estimate_.parts.empty() && first != nullptr) {
+  if (estimate_.parts.size() > 1 && first != nullptr) {
     if (!firstSeen_ || *first != stratumFirst_) {
-      // The first value seen has been walked since the start.
-      stratumStart_ = firstSeen_ ? now : start_;
       stratumFirst_ = *first;
+      stratumSolutions_ = firstSeen_ ? solutions : 0;
       firstSeen_ = true;
     }
-    double current = 0;
+    const FirstPart* current = nullptr;
     for (const FirstPart& part : estimate_.parts) {
       if (part.first > *first) done += part.nodes;
-      if (part.first == *first) current = part.nodes;
+      if (part.first == *first) current = &part;
     }
-    // The time per node so far, or the estimate's own before any part is done.
-    const double perNode = done > 0 ? std::chrono::duration<double>(stratumStart_ - start_).count() / done
-                                    : estimate_.coreSeconds.value / total / threads_;
-    const double inPart = std::chrono::duration<double>(now - stratumStart_).count();
-    if (current > 0 && perNode > 0) done += current * std::min(kMostOfAPart, inPart / (current * perNode));
+    if (current != nullptr && current->solutions > 0) {
+      const double counted = static_cast<double>(solutions - stratumSolutions_);
+      done += current->nodes * std::min(kMostOfAPart, counted / current->solutions);
+    }
+    done /= estimate_.nodes.value;
   } else {
-    // Not stratified: the time so far against the estimated time.
-    const double seconds = estimate_.coreSeconds.value / threads_;
-    done = seconds > 0 ? total * elapsed / seconds : 0;
+    done = static_cast<double>(solutions) / estimate_.solutions.value;
   }
-  shown_ = std::max(shown_, std::min(kMostShown, done / total));
+  shown_ = std::max(shown_, std::min(kMostShown, done));
   share = shown_;
   return true;
 }

@@ -468,9 +468,10 @@ TreeEstimate Estimator::Run() {
   Figures value = exactPart, variance;
   for (const Stratum& s : strata) {
     if (s.prefix.size() == 1) {
-      const double nodes = s.exact ? s.exactFigures.nodes
-                                   : (s.probes > 0 ? s.sum.nodes / static_cast<double>(s.probes) : 0.0);
-      estimate.parts.push_back({s.prefix[0], nodes});
+      const double probes = static_cast<double>(std::max<std::int64_t>(s.probes, 1));
+      const Figures& f = s.exact ? s.exactFigures : s.sum;
+      const double scale = s.exact ? 1.0 : 1.0 / probes;
+      estimate.parts.push_back({s.prefix[0], f.nodes * scale, f.solutions * scale});
     }
     if (s.exact || s.probes == 0) continue;
     estimate.probes += s.probes;

@@ -44,10 +44,10 @@ struct Estimated {
   double value = 0, low = 0, high = 0;
 };
 
-// The estimated nodes under one value of x1.
+// The estimated nodes and solutions under one value of x1.
 struct FirstPart {
   NTL::ZZ first;
-  double nodes = 0;
+  double nodes = 0, solutions = 0;
 };
 
 struct TreeEstimate {
