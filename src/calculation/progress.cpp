@@ -30,7 +30,7 @@ SearchProgress::~SearchProgress() {
   worker_.join();
 }
 
-void SearchProgress::Estimate(SearchSetup setup) {
+void SearchProgress::Estimate(const SearchSetup& setup) {
   EstimateOptions options;
   options.stopRequested = EstimateStopped;
   TreeEstimate estimate = EstimateTree(setup, options);

@@ -35,7 +35,8 @@ class SearchProgress {
   bool Share(const NTL::ZZ* first, std::int64_t solutions, double& share);
 
  private:
-  void Estimate(SearchSetup setup);
+  // On the estimate's thread, which holds its own copy of the set-up.
+  void Estimate(const SearchSetup& setup);
 
   std::thread worker_;
   std::mutex lock_;  // guards estimate_ and ready_

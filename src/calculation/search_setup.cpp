@@ -56,7 +56,8 @@ void AddSearchStatus(StatusFields& fields, int n, const SolutionSource* search, 
   if (!share.empty()) fields.push_back({kStatusEssential, share});
   const SolutionSource::Hold hold = search != nullptr ? search->Holdup() : SolutionSource::Hold::kNone;
   if (hold == SolutionSource::Hold::kFactoringQ) fields.push_back({kStatusEssential, "factoring Q"});
-  if (hold == SolutionSource::Hold::kQUnfactored) fields.push_back({kStatusDetail, "Q not factored: values tried one by one"});
+  if (hold == SolutionSource::Hold::kQUnfactored)
+    fields.push_back({kStatusDetail, "Q not factored: values tried one by one"});
   static NTL::ZZ firstUnknown;
   if (search != nullptr && search->FirstUnknown(firstUnknown)) {
     fields.push_back({kStatusDetail, "x1 = " + StatusNumber(firstUnknown)});

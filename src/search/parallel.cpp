@@ -85,7 +85,9 @@ class Worker final : public WalkOutput {
   Clock::time_point lastPublish_;
 };
 
-struct Pool {
+// The fields are grouped by what guards them (parallel.h) rather than packed:
+// there is one pool per search.
+struct Pool {  // NOLINT(clang-analyzer-optin.performance.Padding)
   explicit Pool(const PoolOptions& given) : options(given) {}
 
   // Set before the threads start, then only read.
