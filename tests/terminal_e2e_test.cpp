@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/dialogue_steps.h"
 #include "support/run_program.h"
 #include "support/terminal_session.h"
 
@@ -32,20 +33,8 @@ const std::string kBackspace = "\x7f";
 const std::string kKillLine = "\x15";   // Ctrl-U
 const std::string kInterrupt = "\x03";  // Ctrl-C
 
-// A question, by the end of its prompt, and the answer given to it.
-struct Step {
-  std::string prompt;
-  std::string answer;
-};
-using Steps = std::vector<Step>;
-
-const Steps kOpening = {{"Your choice ?", "2"}, {"Display explanations?", "0"}};
 const Steps kAgain = {{"New calculation?", "1"}};
 const Steps kEnd = {{"New calculation?", "0"}};
-
-// 3/7 without constraints, listed whole: six solutions.
-const Steps kThreeSevenths = {
-    {"Value of P?", "3"}, {"Value of Q?", "7"}, {"impose constraints", "0"}, {"every K solutions]?", "0"}};
 
 // 1 as a sum of 8 different unit fractions with xn at most `maxLast` (0: no
 // bound, a search of many minutes), listed with the paging answer -1000000000:
@@ -63,29 +52,12 @@ Steps EightTerms(int maxLast) {
           {"every K solutions]?", "-1000000000"}};
 }
 
-// 1 as a sum of different unit fractions of at most 1/12: minutes of search
-// before a first solution, so that nothing is printed.
-const Steps kSilentSearch = {{"Value of P?", "1"},
-                             {"Value of Q?", "1"},
-                             {"impose constraints", "1"},
-                             {"Type of equation", "2"},
-                             {"Parity of the unknowns", "0"},
-                             {"Lower bound for x1", "12"},
-                             {"Upper bound for xn", "0"},
-                             {"Lower bound for n", "0"},
-                             {"Upper bound for n", "0"}};
-
 // The bounds on xn of the finite searches. The first took about 1.6 s on the
 // machine where this was written, and each doubling makes the search about
 // three times longer; the status test doubles it until a search outlasts the
 // quiet second, so that a faster search only costs a round or two more.
 constexpr int kFirstMaxLast = 300;
 constexpr int kLastMaxLast = kFirstMaxLast << 3;
-
-Steps operator+(Steps left, const Steps& right) {
-  left.insert(left.end(), right.begin(), right.end());
-  return left;
-}
 
 // Answers each question once its prompt shows.
 bool Play(TerminalSession& terminal, const Steps& steps) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialogue/catalog.h"
+#include "support/dialogue_steps.h"
 #include "support/rendered_screen.h"
 #include "support/run_program.h"
 #include "support/terminal_session.h"
@@ -120,35 +121,13 @@ TEST_P(QuestionsIntact, AtEveryWidth) {
 
 INSTANTIATE_TEST_SUITE_P(Terminal, QuestionsIntact, ::testing::Range(1, 8));
 
-// Answers in English, each typed once its question waits for it.
-struct Step {
-  std::string prompt;
-  std::string answer;
-};
-
-bool Play(TerminalSession& terminal, const std::vector<Step>& steps) {
+// Answers, each typed once its question waits for it.
+bool Play(TerminalSession& terminal, const Steps& steps) {
   for (const Step& step : steps) {
     if (!terminal.WaitFor(step.prompt) || !TypeAnswer(terminal, step.answer)) return false;
   }
   return true;
 }
-
-const std::vector<Step> kOpening = {{"Your choice ?", "2"}, {"Display explanations?", "0"}};
-
-// 1 as a sum of different unit fractions of at most 1/12: minutes of search
-// before a first solution, so that nothing is printed and the status line shows.
-const std::vector<Step> kSilentSearch = {{"Value of P?", "1"},
-                                         {"Value of Q?", "1"},
-                                         {"impose constraints", "1"},
-                                         {"Type of equation", "2"},
-                                         {"Parity of the unknowns", "0"},
-                                         {"Lower bound for x1", "12"},
-                                         {"Upper bound for xn", "0"},
-                                         {"Lower bound for n", "0"},
-                                         {"Upper bound for n", "0"}};
-
-const std::vector<Step> kThreeSevenths = {
-    {"Value of P?", "3"}, {"Value of Q?", "7"}, {"impose constraints", "0"}, {"every K solutions]?", "0"}};
 
 // How the status line starts and ends a drawing, and how it is erased.
 const std::string kDrawStart = "\x1b[?7l\r";

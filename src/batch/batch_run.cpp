@@ -162,20 +162,7 @@ bool BatchRun::Analyse() {
   return true;
 }
 
-SearchSetup BatchRun::SetupFor(int n) const {
-  SearchSetup setup;
-  setup.n = n;
-  setup.type = problem_.type;
-  setup.parity = problem_.parity;
-  setup.step = problem_.step;
-  setup.p = problem_.p;
-  setup.q = problem_.q;
-  setup.minFirst = problem_.minFirst;
-  setup.maxLast = problem_.maxLast;
-  setup.root = root_;
-  CompleteSetup(setup);
-  return setup;
-}
+SearchSetup BatchRun::SetupFor(int n) const { return SearchSetupFor(problem_, n, root_); }
 
 // x[1..n] as decimal strings, the prefix's made again only when it changed.
 void BatchRun::ValuesOf(const SolutionView& view, std::vector<std::string>& out) {

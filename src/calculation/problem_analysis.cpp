@@ -61,6 +61,21 @@ bool DeriveLengthRange(const ProblemConstraints& problem, const ZZ& nLowEntered,
 
 bool OddUnknownsImpossible(const ProblemConstraints& problem) { return problem.parity == 1 && !NTL::IsOdd(problem.q); }
 
+SearchSetup SearchSetupFor(const ProblemConstraints& problem, int n, const std::shared_ptr<RootFactoring>& root) {
+  SearchSetup setup;
+  setup.n = n;
+  setup.type = problem.type;
+  setup.parity = problem.parity;
+  setup.step = problem.step;
+  setup.p = problem.p;
+  setup.q = problem.q;
+  setup.minFirst = problem.minFirst;
+  setup.maxLast = problem.maxLast;
+  setup.root = root;
+  CompleteSetup(setup);
+  return setup;
+}
+
 void LengthTests::Reset() {
   largestSum_.count = 0;
   leastSum_.count = 0;

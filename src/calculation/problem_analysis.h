@@ -10,6 +10,10 @@
 
 #include <NTL/ZZ.h>
 
+#include <memory>
+
+#include "search/setup.h"
+
 // The problem as the constraints leave it.
 struct ProblemConstraints {
   NTL::ZZ p, q;                   // in lowest terms
@@ -39,6 +43,10 @@ bool DeriveLengthRange(const ProblemConstraints& problem, const NTL::ZZ& nLowEnt
 
 // Odd unknowns have an odd product, hence need an odd reduced denominator.
 bool OddUnknownsImpossible(const ProblemConstraints& problem);
+
+// The search's set-up of n unknowns for `problem`; `root` keeps the
+// factorisation of q from one n to the next.
+SearchSetup SearchSetupFor(const ProblemConstraints& problem, int n, const std::shared_ptr<RootFactoring>& root);
 
 // What the exact tests say of one n.
 enum class LengthVerdict { kSearch, kImpossible, kSingle };

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "calculation/calculation.h"
+#include "calculation/problem_analysis.h"
 #include "dialogue/console.h"
 #include "dialogue/status_line.h"
 #include "dialogue/terminal.h"
@@ -37,17 +38,7 @@ int SearchThreadCount() {
 }
 
 void PrepareSetup(SearchSetup& setup, const std::shared_ptr<RootFactoring>& root) {
-  const CalculationState& c = state;
-  setup.n = c.unknownCount;
-  setup.type = c.equationType;
-  setup.parity = c.parity;
-  setup.step = c.step;
-  setup.p = c.p;
-  setup.q = c.q;
-  setup.minFirst = c.minFirst;
-  setup.maxLast = c.maxLast;
-  setup.root = root;
-  CompleteSetup(setup);
+  setup = SearchSetupFor(InForce(), state.unknownCount, root);
 }
 
 void AddSearchStatus(StatusFields& fields, int n, const SolutionSource* search, const std::string& count,
