@@ -74,11 +74,6 @@ void RunDriver();
 // One whole calculation; the result is always 0 and is not used.
 int RunCalculation();
 
-// The search's set-up for the current n: reads unknownCount, equationType,
-// parity, step, p, q, minFirst and maxLast; `root` keeps the factorisation
-// of q from one n to the next.
-void PrepareSetup(SearchSetup& setup, const std::shared_ptr<RootFactoring>& root);
-
 // The worker threads: EGYPTIAN_THREADS when it is a whole number from 1 to
 // kMaxThreads, otherwise (unset, empty, 0, negative, too large, not a number)
 // the machine's hardware threads.

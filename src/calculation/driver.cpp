@@ -12,7 +12,6 @@
 #include "dialogue/terminal.h"
 #include "report/report.h"
 #include "search/engine.h"
-#include "search/word_conversions.h"
 
 namespace {
 
@@ -135,7 +134,7 @@ void WriteStatusFigures(StatusFields& fields) {
 // The stride of the every-K mode (the paging answer -K, K > 1), 0 otherwise.
 std::uint64_t EveryKStride(const ZZ& pageSize) {
   if (NTL::sign(pageSize) >= 0 || IsStopAnswer(pageSize)) return 0;
-  return NTL::NumBits(pageSize) > 62 ? std::uint64_t{1} << 62 : LowU64(NTL::abs(pageSize));
+  return static_cast<std::uint64_t>(PagingCount(pageSize));
 }
 
 // Lists the solutions of the current n, one group at a time from the search,
@@ -145,8 +144,7 @@ std::uint64_t EveryKStride(const ZZ& pageSize) {
 // the calculation close with its summary.
 bool SearchUnknownCount(const std::shared_ptr<RootFactoring>& root) {
   CalculationState& s = state;
-  SearchSetup setup;
-  PrepareSetup(setup, root);
+  const SearchSetup setup = SearchSetupFor(problem, s.unknownCount, root);
   const EngineOptions options = SearchOptions();
   std::unique_ptr<SolutionSource> search = makeSource(setup, options);
   // How far it is, only where a status line shows it.

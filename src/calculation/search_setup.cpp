@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "calculation/calculation.h"
-#include "calculation/problem_analysis.h"
 #include "dialogue/console.h"
 #include "dialogue/status_line.h"
 #include "dialogue/terminal.h"
@@ -35,10 +34,6 @@ int SearchThreadCount() {
   if (fromEnvironment > 0) return fromEnvironment;
   const unsigned hardware = std::thread::hardware_concurrency();
   return hardware == 0 ? 1 : static_cast<int>(hardware < kMaxThreads ? hardware : kMaxThreads);
-}
-
-void PrepareSetup(SearchSetup& setup, const std::shared_ptr<RootFactoring>& root) {
-  setup = SearchSetupFor(InForce(), state.unknownCount, root);
 }
 
 void AddSearchStatus(StatusFields& fields, int n, const SolutionSource* search, const std::string& count,

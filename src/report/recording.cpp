@@ -22,12 +22,6 @@ constexpr std::int64_t kNeverReached = std::int64_t{1} << 62;
 long pageSign = 1;
 std::int64_t pageLimit = 1;
 
-std::int64_t CountOf(const NTL::ZZ& value) {
-  if (NTL::NumBits(value) > 62) return kNeverReached;
-  const std::int64_t count = ToI64(value);
-  return count < 0 ? -count : count;
-}
-
 // The extremes of the n being recorded, in words while they fit (the state's
 // fields are then stale until FinishRecording), and whether the every-K copy
 // is due.
@@ -130,6 +124,12 @@ void PrintHeader() {
 
 }  // namespace
 
+std::int64_t PagingCount(const NTL::ZZ& value) {
+  if (NTL::NumBits(value) > 62) return kNeverReached;
+  const std::int64_t count = ToI64(value);
+  return count < 0 ? -count : count;
+}
+
 void PrintSolutionLine(long long number, const char* separator, const NTL::Vec<NTL::ZZ>& values) {
   WriteBytes("\t \t \t ", 6);
   WriteNumber(number);
@@ -147,7 +147,7 @@ void TakePagingAnswer() {
   const CalculationState& s = state;
   if (s.solutionCount != 0) return;
   pageSign = NTL::sign(s.pageSize);
-  pageLimit = CountOf(s.pageSize);
+  pageLimit = PagingCount(s.pageSize);
 }
 
 // The line of the solution numbered `number`; in the every-K mode a blank line follows.
@@ -182,7 +182,7 @@ void RecordOne(const SolutionView& view) {
     ReadAnswer(AnswerSigned, promptBuffer, "-1");  // Ctrl-C stops the listing as -1 does
     s.pageSize = inputValue;
     pageSign = NTL::sign(s.pageSize);
-    pageLimit = CountOf(s.pageSize);
+    pageLimit = PagingCount(s.pageSize);
     EndLine();
     EndLine();
     s.pageCounter = 0;

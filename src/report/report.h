@@ -27,6 +27,10 @@ void RecordSolution(SolutionSource& source);
 // the every-K mode, savedSolution[1..n] (the last solution, `last`).
 void FinishRecording(const SolutionView& last);
 
+// The magnitude of a paging answer as a count of solutions, saturated at
+// 2^62, far beyond any count, whatever the width of NTL's long.
+std::int64_t PagingCount(const NTL::ZZ& value);
+
 // "\t \t \t ", number, separator, then the unknowns x[1..n] each followed by
 // "\t \t": the layout of a solution line.
 void PrintSolutionLine(long long number, const char* separator, const NTL::Vec<NTL::ZZ>& values);

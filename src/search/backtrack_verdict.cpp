@@ -28,6 +28,11 @@ void BacktrackVerdict::Forget(CurrentSolution& solution) {
 const Remainder& BacktrackVerdict::RemainderAfter(CurrentSolution& solution, int level) {
   Forget(solution);
   solution.Materialize();
+  return Remainders(solution, level);
+}
+
+// The remainders up to the one after x[1..level], from values already there.
+const Remainder& BacktrackVerdict::Remainders(const CurrentSolution& solution, int level) {
   for (; valid_ <= level; ++valid_) {
     const std::size_t i = static_cast<std::size_t>(valid_);
     SubtractUnit(remainders_[i - 1], solution.BigValue(valid_), nullptr, remainders_[i], work_);
@@ -35,10 +40,10 @@ const Remainder& BacktrackVerdict::RemainderAfter(CurrentSolution& solution, int
   return remainders_[static_cast<std::size_t>(level)];
 }
 
-// Whether x[i] can be lowered; the values are materialized.
-bool BacktrackVerdict::Lowerable(CurrentSolution& solution, int i) {
+// Whether x[i] can be lowered; x[1..i] are among the big values.
+bool BacktrackVerdict::Lowerable(const CurrentSolution& solution, int i) {
   const SearchSetup& setup = *setup_;
-  const Remainder& r = RemainderAfter(solution, i - 1);
+  const Remainder& r = Remainders(solution, i - 1);
   BacktrackLowerBound(setup, r.a, r.b, bound_);
   const NTL::ZZ& x = solution.BigValue(i);
   NTL::sub(scratch_, x, setup.step);
@@ -47,7 +52,7 @@ bool BacktrackVerdict::Lowerable(CurrentSolution& solution, int i) {
   return i == 1 ? NTL::sign(scratch_) > 0 : scratch_ > solution.BigValue(i - 1);
 }
 
-bool BacktrackVerdict::PrefixAtEnd(CurrentSolution& solution) {
+bool BacktrackVerdict::PrefixAtEnd(const CurrentSolution& solution) {
   if (!prefixAtEndKnown_) {
     prefixAtEndKnown_ = true;
     prefixStamp_ = solution.prefixStamp();
@@ -61,6 +66,8 @@ bool BacktrackVerdict::EndsSearch(CurrentSolution& solution) {
   Forget(solution);
   const int n = solution.n();
   if (!PrefixAtEnd(solution)) return false;
+  // The values beyond the prefix, for the rare solutions that get this far.
+  solution.Materialize();
   if (solution.isCompletion()) {
     // The move starts from L+1 (beyond the prefix), or from n-1 at most.
     const int top = solution.prefixLength() + 1;

@@ -37,8 +37,9 @@ class BacktrackVerdict {
 
  private:
   void Forget(CurrentSolution& solution);
-  bool Lowerable(CurrentSolution& solution, int i);
-  bool PrefixAtEnd(CurrentSolution& solution);
+  const Remainder& Remainders(const CurrentSolution& solution, int level);
+  bool Lowerable(const CurrentSolution& solution, int i);
+  bool PrefixAtEnd(const CurrentSolution& solution);
 
   const SearchSetup* setup_ = nullptr;
   std::vector<Remainder> remainders_;  // after x[1..i], valid for i < valid_
