@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "batch/formats.h"
+#include "batch/journal.h"
+#include "batch/piece_count.h"
+#include "batch/piece_farm.h"
 #include "batch/stop_signals.h"
 #include "calculation/calculation.h"
 #include "calculation/problem_analysis.h"
@@ -47,17 +50,6 @@ void WriteStatusFigures(StatusFields& fields) {
     count += " of ~" + StatusNumber(static_cast<std::int64_t>(estimatedSolutions));
   }
   AddSearchStatus(fields, statusN, activeSearch, count);
-}
-
-std::string Decimal(const ValueRef& value) {
-  if (value.isWord) {
-    char digits[kU128Digits];
-    char* end = digits + sizeof digits;
-    return std::string(FormatDecimal(value.word, end), end);
-  }
-  std::ostringstream text;
-  text << *value.big;
-  return text.str();
 }
 
 // The largest (or smallest) of the values seen, in words while they fit.
@@ -111,8 +103,15 @@ class BatchRun {
       : request_(request), writer_(MakeResultWriter(request.format)), started_(std::chrono::steady_clock::now()) {}
 
   int Run();
+  // A rank other than 0 of an MPI job: counts the pieces handed to it.
+  int Serve();
 
  private:
+  bool OpenJournal();
+  std::string JournalHeader() const;
+  EngineOptions Options() const;
+  void SearchPieces(int n);
+  bool PieceDoneAt(int n, std::size_t index, const PieceResult& result, std::vector<PieceResult>& results);
   bool Analyse();
   void EstimateFirstLength();
   void SearchLengths();
@@ -133,6 +132,8 @@ class BatchRun {
   // The text of the view's prefix, kept while its stamp stays.
   std::vector<std::string> prefixText_;
   std::uint64_t prefixStamp_ = ~std::uint64_t{0};
+  std::unique_ptr<Journal> journal_;
+  bool journalFailed_ = false;  // a record could not be written: status 3
 };
 
 // The problem in force, as the dialogue's entry makes it. False (with the
@@ -241,13 +242,83 @@ void BatchRun::Single(const LengthTests& tests, int n) {
   summary_.last = values;
 }
 
-void BatchRun::SearchLength(int n) {
-  const SearchSetup setup = SetupFor(n);
+EngineOptions BatchRun::Options() const {
   EngineOptions options;
   options.threads = request_.threads > 0 ? request_.threads : SearchThreadCount();
   options.stopRequested = StopSignalled;
   options.wait = WaitForSearch;
-  Enumeration search(setup, options);
+  return options;
+}
+
+// A finished piece: kept for the combination, in the journal before all.
+bool BatchRun::PieceDoneAt(int n, std::size_t index, const PieceResult& result, std::vector<PieceResult>& results) {
+  std::string error;
+  if (journal_ && !journal_->Record(n, index, result, error)) {
+    std::fprintf(stderr, "egyptian-batch: %s\n", error.c_str());
+    journalFailed_ = true;
+    return false;
+  }
+  results[index] = result;
+  statusCount += result.count;
+  RefreshStatusLine();
+  return true;
+}
+
+// A count in pieces: those of the journal taken as they are, the others
+// counted here or by the other ranks, combined in the walk's order.
+void BatchRun::SearchPieces(int n) {
+  const SearchSetup setup = SetupFor(n);
+  std::vector<Subtree> pieces;
+  SplitTree(setup, pieces);
+  std::vector<PieceResult> results(pieces.size());
+  std::vector<std::size_t> todo;
+  statusN = n;
+  statusCount = 0;
+  for (std::size_t index = 0; index < pieces.size(); ++index) {
+    const PieceResult* done = journal_ ? journal_->Done(n, index) : nullptr;
+    if (done != nullptr) {
+      results[index] = *done;
+      statusCount += done->count;
+    } else {
+      todo.push_back(index);
+    }
+  }
+  bool finished = true;
+  if (RankCount() > 1) {
+    finished = HandOutPieces(n, todo, [&](std::size_t index, const PieceResult& result) {
+      return PieceDoneAt(n, index, result, results);
+    });
+  } else {
+    for (const std::size_t index : todo) {
+      PieceResult result;
+      if (StopSignalled() || !CountPiece(setup, pieces[index], Options(), result) ||
+          !PieceDoneAt(n, index, result, results)) {
+        finished = false;
+        break;
+      }
+    }
+  }
+  if (!finished || StopSignalled()) summary_.complete = false;
+  PieceResult total;
+  for (const PieceResult& result : results) Combine(total, result);
+  if (total.count > 0) {
+    summary_.found = true;
+    summary_.n = n;
+    summary_.count = total.count;
+    summary_.largestLast = total.largestLast;
+    summary_.smallestFirst = total.smallestFirst;
+    summary_.first = total.first;
+    summary_.last = total.last;
+  }
+}
+
+void BatchRun::SearchLength(int n) {
+  if (request_.mode == OutputMode::kCount && (journal_ || RankCount() > 1)) {
+    SearchPieces(n);
+    return;
+  }
+  const SearchSetup setup = SetupFor(n);
+  Enumeration search(setup, Options());
   activeSearch = &search;
   waitingWriter = writer_.get();
   statusN = n;
@@ -316,6 +387,7 @@ void BatchRun::SearchLengths() {
 }
 
 int BatchRun::End() {
+  DismissRanks();
   ClearStatusLine();
   EraseStatusLine();
   summary_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
@@ -324,6 +396,7 @@ int BatchRun::End() {
   if (!summary_.found && !summary_.reason.empty() && !request_.quiet)
     std::fprintf(stderr, "egyptian-batch: %s\n", summary_.reason.c_str());
   if (StopSignalled()) return StopStatus();
+  if (journalFailed_) return 3;
   if (request_.mode == OutputMode::kNone) return estimateFound_ ? 0 : 1;
   return summary_.found ? 0 : 1;
 }
@@ -332,14 +405,59 @@ int BatchRun::Run() {
   if (isatty(2) != 0 && !request_.quiet) EnableStatusLine();
   StartStatusLine(WriteStatusFigures);
   if (!Analyse()) return End();
+  if (!request_.journal.empty() && !OpenJournal()) {
+    DismissRanks();
+    return 2;
+  }
   if (request_.estimate) EstimateFirstLength();
   if (request_.mode != OutputMode::kNone && !StopSignalled()) SearchLengths();
   return End();
+}
+
+// The problem in force and the options that change a count's result; the
+// version, since another may split the tree otherwise.
+std::string BatchRun::JournalHeader() const {
+  std::ostringstream header;
+  header << "egyptian-batch journal 1\n"
+         << "version " << EGYPTIAN_VERSION << "\n"
+         << "problem " << problem_.p << "/" << problem_.q << " type " << problem_.type << " parity "
+         << problem_.parity << " min-x1 " << problem_.minFirst << " max-xn " << problem_.maxLast << " n-min "
+         << range_.nLow << " n-max " << range_.nHigh << " count\n";
+  return header.str();
+}
+
+bool BatchRun::OpenJournal() {
+  journal_ = std::make_unique<Journal>();
+  std::string error;
+  if (journal_->Open(request_.journal, JournalHeader(), error)) return true;
+  ClearStatusLine();
+  EraseStatusLine();
+  std::fprintf(stderr, "egyptian-batch: %s\n", error.c_str());
+  return false;
+}
+
+int BatchRun::Serve() {
+  if (!Analyse()) {
+    ServePieces([](int, std::size_t, PieceResult&) { return false; });
+    return 0;
+  }
+  int servedN = 0;
+  SearchSetup setup;
+  std::vector<Subtree> pieces;
+  ServePieces([&](int n, std::size_t index, PieceResult& result) {
+    if (n != servedN) {
+      servedN = n;
+      setup = SetupFor(n);
+      SplitTree(setup, pieces);
+    }
+    return index < pieces.size() && CountPiece(setup, pieces[index], Options(), result);
+  });
+  return 0;
 }
 
 }  // namespace
 
 int RunBatch(const BatchRequest& request) {
   BatchRun run(request);
-  return run.Run();
+  return OwnRank() == 0 ? run.Run() : run.Serve();
 }

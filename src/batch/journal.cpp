@@ -1,0 +1,137 @@
+// The journal's file: read back at start, appended to a synced line at a
+// time.
+#include "batch/journal.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+namespace {
+
+// The word that opens a piece's record; the record ends with kRecordEnd so
+// that a line cut just before its newline is still seen as cut.
+constexpr char kRecordWord[] = "piece";
+constexpr char kRecordEnd[] = " .";
+
+bool ReadAll(int fd, std::string& content) {
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    content.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
+// One record: "piece N INDEX <piece text> .".
+bool ParseRecord(const std::string& line, int& n, std::size_t& index, PieceResult& result) {
+  const std::size_t endLength = sizeof kRecordEnd - 1;
+  if (line.size() < endLength || line.compare(line.size() - endLength, endLength, kRecordEnd) != 0) return false;
+  std::istringstream in(line.substr(0, line.size() - endLength));
+  std::string word;
+  long long nValue = 0, indexValue = 0;
+  if (!(in >> word >> nValue >> indexValue) || word != kRecordWord || nValue < 1 || indexValue < 0) return false;
+  std::string rest;
+  std::getline(in, rest);
+  n = static_cast<int>(nValue);
+  index = static_cast<std::size_t>(indexValue);
+  return ReadPieceText(rest, result);
+}
+
+}  // namespace
+
+Journal::~Journal() {
+  if (fd_ >= 0) close(fd_);
+}
+
+bool Journal::Open(const std::string& path, const std::string& header, std::string& error) {
+  path_ = path;
+  fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  std::string content;
+  if (fd_ < 0 || !ReadAll(fd_, content)) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  // Empty, or a header cut by a kill at the very start: begin again.
+  if (content.size() < header.size() && header.compare(0, content.size(), content) == 0) {
+    if (ftruncate(fd_, 0) != 0) {
+      error = path + ": " + std::strerror(errno);
+      return false;
+    }
+    return WriteSynced(header, error);
+  }
+  if (content.compare(0, header.size(), header) != 0) {
+    const std::size_t lineEnd = content.find('\n');
+    const std::string firstLine = content.substr(0, lineEnd);
+    error = path + ": a journal of another problem, options or version (it begins '" + firstLine + "')";
+    return false;
+  }
+  return ReadRecords(content, header.size(), error);
+}
+
+// The records after the header; a cut last line is dropped from the file.
+bool Journal::ReadRecords(const std::string& content, std::size_t start, std::string& error) {
+  std::size_t at = start;
+  while (at < content.size()) {
+    const std::size_t end = content.find('\n', at);
+    const std::string line = content.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    int n = 0;
+    std::size_t index = 0;
+    PieceResult result;
+    const bool whole = end != std::string::npos && ParseRecord(line, n, index, result);
+    if (!whole) {
+      const bool last = end == std::string::npos || end + 1 == content.size();
+      if (!last) {
+        error = path_ + ": damaged record before the journal's end: '" + line + "'";
+        return false;
+      }
+      std::fprintf(stderr, "egyptian-batch: %s: dropped the cut last record, its piece is done again\n",
+                   path_.c_str());
+      if (ftruncate(fd_, static_cast<off_t>(at)) != 0 || fsync(fd_) != 0) {
+        error = path_ + ": " + std::strerror(errno);
+        return false;
+      }
+      return true;
+    }
+    done_[{n, index}] = result;
+    at = end + 1;
+  }
+  return true;
+}
+
+const PieceResult* Journal::Done(int n, std::size_t index) const {
+  const auto found = done_.find({n, index});
+  return found == done_.end() ? nullptr : &found->second;
+}
+
+bool Journal::Record(int n, std::size_t index, const PieceResult& result, std::string& error) {
+  std::ostringstream line;
+  line << kRecordWord << ' ' << n << ' ' << index << ' ' << PieceText(result) << kRecordEnd << '\n';
+  if (!WriteSynced(line.str(), error)) return false;
+  done_[{n, index}] = result;
+  return true;
+}
+
+// The whole text in the file and on the disk.
+bool Journal::WriteSynced(const std::string& text, std::string& error) {
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t put = write(fd_, text.data() + written, text.size() - written);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      error = path_ + ": " + std::strerror(errno);
+      return false;
+    }
+    written += static_cast<std::size_t>(put);
+  }
+  if (fsync(fd_) != 0) {
+    error = path_ + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
