@@ -43,6 +43,25 @@ bool ParseRecord(const std::string& line, int& n, std::size_t& index, PieceResul
   return ReadPieceText(rest, result);
 }
 
+// Line `index` (from 0) of `text`, without its newline.
+std::string LineOf(const std::string& text, int index) {
+  std::istringstream in(text);
+  std::string line;
+  for (int i = 0; i <= index; ++i) {
+    if (!std::getline(in, line)) return "";
+  }
+  return line;
+}
+
+// Why a journal's header is not the run's: the first of its lines that differ.
+std::string Mismatch(const std::string& content, const std::string& header) {
+  if (LineOf(content, 0) != LineOf(header, 0)) return "not a journal of this program ('" + LineOf(content, 0) + "')";
+  if (LineOf(content, 1) != LineOf(header, 1)) {
+    return "written by another " + LineOf(content, 1) + " (this is " + LineOf(header, 1) + ")";
+  }
+  return "a journal of another run: '" + LineOf(content, 2) + "' (this is '" + LineOf(header, 2) + "')";
+}
+
 }  // namespace
 
 Journal::~Journal() {
@@ -66,9 +85,7 @@ bool Journal::Open(const std::string& path, const std::string& header, std::stri
     return WriteSynced(header, error);
   }
   if (content.compare(0, header.size(), header) != 0) {
-    const std::size_t lineEnd = content.find('\n');
-    const std::string firstLine = content.substr(0, lineEnd);
-    error = path + ": a journal of another problem, options or version (it begins '" + firstLine + "')";
+    error = path + ": " + Mismatch(content, header);
     return false;
   }
   return ReadRecords(content, header.size(), error);
