@@ -170,12 +170,16 @@ ProgramRun Mpi(int ranks, const Words& arguments) {
   return RunProgram("", options);
 }
 
-TEST(BatchMpi, CountsOfAnyNumberOfRanksAreTheSingleProcesss) {
+TEST(BatchMpi, CountsAndListingsOfAnyNumberOfRanksAreTheSingleProcesss) {
   const std::regex seconds("\"seconds\":[0-9.e+-]+");
   const std::vector<Words> problems = {
       {"3/7", "--n", "6", "--count", "--threads", "1"},
       {"1", "--n", "7", "--max-xn", "2000", "--count", "--threads", "1"},
       {"5/121", "--count", "--threads", "1"},  // no solution at the first n's
+      {"1", "--n", "7", "--max-xn", "200", "--threads", "1"},  // 3902 solutions
+      {"4/13", "--max-xn", "5000", "--list", "--threads", "1"},
+      {"3/7", "--n", "6", "--first", "1000", "--threads", "1"},
+      {"2/3", "--type", "1", "--n-min", "2", "--threads", "1"},  // a single solution
   };
   for (const Words& problem : problems) {
     for (const char* format : {"text", "csv", "json"}) {

@@ -111,7 +111,17 @@ class BatchRun {
   std::string JournalHeader() const;
   EngineOptions Options() const;
   void SearchPieces(int n);
-  bool PieceDoneAt(int n, std::size_t index, const PieceResult& result, std::vector<PieceResult>& results);
+  // The pieces of one n as they come back, written and combined in order.
+  struct PiecesInOrder {
+    std::vector<PieceResult> results;
+    std::vector<std::string> listings;
+    std::vector<bool> arrived;
+    std::size_t next = 0;  // the first piece not yet written
+    PieceResult total;     // of the pieces before next
+  };
+  bool PieceDoneAt(int n, std::size_t index, const PieceResult& result, const std::string& listing,
+                   PiecesInOrder& order);
+  void WriteInOrder(PiecesInOrder& order);
   bool Analyse();
   void EstimateFirstLength();
   void SearchLengths();
@@ -250,57 +260,81 @@ EngineOptions BatchRun::Options() const {
   return options;
 }
 
-// A finished piece: kept for the combination, in the journal before all.
-bool BatchRun::PieceDoneAt(int n, std::size_t index, const PieceResult& result, std::vector<PieceResult>& results) {
+// A finished piece: in the journal before all, then its solutions written
+// and its figures combined once every piece before it is.
+bool BatchRun::PieceDoneAt(int n, std::size_t index, const PieceResult& result, const std::string& listing,
+                           PiecesInOrder& order) {
   std::string error;
   if (journal_ && !journal_->Record(n, index, result, error)) {
     std::fprintf(stderr, "egyptian-batch: %s\n", error.c_str());
     journalFailed_ = true;
     return false;
   }
-  results[index] = result;
+  order.results[index] = result;
+  order.listings[index] = listing;
+  order.arrived[index] = true;
   statusCount += result.count;
-  RefreshStatusLine();
+  WriteInOrder(order);
   return true;
 }
 
-// A count in pieces: those of the journal taken as they are, the others
-// counted here or by the other ranks, combined in the walk's order.
+// The pieces arrived after the last written: their solutions and figures.
+void BatchRun::WriteInOrder(PiecesInOrder& order) {
+  std::vector<std::vector<std::string>> solutions;
+  for (; order.next < order.arrived.size() && order.arrived[order.next]; ++order.next) {
+    ReadListing(order.listings[order.next], solutions);
+    for (const std::vector<std::string>& values : solutions) writer_->Solution(values);
+    std::string().swap(order.listings[order.next]);
+    Combine(order.total, order.results[order.next]);
+  }
+  RefreshStatusLine();
+}
+
+// A search in pieces: those of the journal taken as they are, the others
+// counted (or listed) here or by the other ranks, their solutions written
+// and their figures combined in the walk's order.
 void BatchRun::SearchPieces(int n) {
   const SearchSetup setup = SetupFor(n);
   std::vector<Subtree> pieces;
   SplitTree(setup, pieces);
-  std::vector<PieceResult> results(pieces.size());
+  PiecesInOrder order;
+  order.results.resize(pieces.size());
+  order.listings.resize(pieces.size());
+  order.arrived.assign(pieces.size(), false);
   std::vector<std::size_t> todo;
   statusN = n;
   statusCount = 0;
+  bool finished = true;
   for (std::size_t index = 0; index < pieces.size(); ++index) {
     const PieceResult* done = journal_ ? journal_->Done(n, index) : nullptr;
-    if (done != nullptr) {
-      results[index] = *done;
-      statusCount += done->count;
-    } else {
+    if (done == nullptr) {
       todo.push_back(index);
+    } else {
+      order.results[index] = *done;
+      order.arrived[index] = true;
+      statusCount += done->count;
     }
   }
-  bool finished = true;
+  const bool listing = request_.mode == OutputMode::kList;
   if (RankCount() > 1) {
-    finished = HandOutPieces(n, todo, [&](std::size_t index, const PieceResult& result) {
-      return PieceDoneAt(n, index, result, results);
+    finished = HandOutPieces(n, todo, [&](std::size_t index, const PieceResult& result, const std::string& text) {
+      return PieceDoneAt(n, index, result, text, order);
     });
   } else {
     for (const std::size_t index : todo) {
       PieceResult result;
-      if (StopSignalled() || !CountPiece(setup, pieces[index], Options(), result) ||
-          !PieceDoneAt(n, index, result, results)) {
+      std::string text;
+      const bool whole = !StopSignalled() && (listing ? ListPiece(setup, pieces[index], Options(), result, text)
+                                                      : CountPiece(setup, pieces[index], Options(), result));
+      if (!whole || !PieceDoneAt(n, index, result, text, order)) {
         finished = false;
         break;
       }
     }
   }
+  WriteInOrder(order);  // when the journal held every piece
   if (!finished || StopSignalled()) summary_.complete = false;
-  PieceResult total;
-  for (const PieceResult& result : results) Combine(total, result);
+  const PieceResult& total = order.total;
   if (total.count > 0) {
     summary_.found = true;
     summary_.n = n;
@@ -313,7 +347,10 @@ void BatchRun::SearchPieces(int n) {
 }
 
 void BatchRun::SearchLength(int n) {
-  if (request_.mode == OutputMode::kCount && (journal_ || RankCount() > 1)) {
+  // A listing of the first solutions stays with one rank: the others would
+  // walk the whole tree for nothing.
+  if ((request_.mode == OutputMode::kCount && (journal_ || RankCount() > 1)) ||
+      (request_.mode == OutputMode::kList && RankCount() > 1)) {
     SearchPieces(n);
     return;
   }
@@ -438,19 +475,22 @@ bool BatchRun::OpenJournal() {
 
 int BatchRun::Serve() {
   if (!Analyse()) {
-    ServePieces([](int, std::size_t, PieceResult&) { return false; });
+    ServePieces([](int, std::size_t, PieceResult&, std::string&) { return false; });
     return 0;
   }
   int servedN = 0;
   SearchSetup setup;
   std::vector<Subtree> pieces;
-  ServePieces([&](int n, std::size_t index, PieceResult& result) {
+  const bool listing = request_.mode == OutputMode::kList;
+  ServePieces([&](int n, std::size_t index, PieceResult& result, std::string& text) {
     if (n != servedN) {
       servedN = n;
       setup = SetupFor(n);
       SplitTree(setup, pieces);
     }
-    return index < pieces.size() && CountPiece(setup, pieces[index], Options(), result);
+    if (index >= pieces.size()) return false;
+    return listing ? ListPiece(setup, pieces[index], Options(), result, text)
+                   : CountPiece(setup, pieces[index], Options(), result);
   });
   return 0;
 }

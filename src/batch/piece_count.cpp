@@ -102,6 +102,41 @@ bool CountPiece(const SearchSetup& setup, const Subtree& piece, const EngineOpti
   return true;
 }
 
+bool ListPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceResult& result,
+               std::string& listing) {
+  result = PieceResult{};
+  listing.clear();
+  Enumeration search(setup, piece, options);
+  std::vector<std::string> values;
+  while (search.Next()) {
+    const SolutionView& view = search.Current();
+    values = ValuesOf(view);
+    const ZZ largest = ZZOfValue(view.LargestLast()), smallest = ZZOfValue(view.First());
+    if (result.count == 0) {
+      result.first = values;
+      result.largestLast = largest;
+      result.smallestFirst = smallest;
+    }
+    if (largest > result.largestLast) result.largestLast = largest;
+    if (smallest < result.smallestFirst) result.smallestFirst = smallest;
+    ++result.count;
+    listing += Joined(values) + '\n';
+  }
+  if (options.stopRequested != nullptr && options.stopRequested()) return false;
+  result.last = values;
+  return true;
+}
+
+void ReadListing(const std::string& listing, std::vector<std::vector<std::string>>& solutions) {
+  solutions.clear();
+  std::istringstream in(listing);
+  std::string line;
+  std::vector<std::string> values;
+  while (std::getline(in, line)) {
+    if (Split(line, values)) solutions.push_back(values);
+  }
+}
+
 void Combine(PieceResult& total, const PieceResult& later) {
   if (later.count == 0) return;
   if (total.count == 0) {

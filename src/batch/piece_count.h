@@ -23,6 +23,13 @@ struct PieceResult {
 // Counts the piece; false when the stop request ended it before its end.
 bool CountPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceResult& result);
 
+// Lists the piece's solutions into `listing`, one a line, values separated
+// by commas; false when the stop request ended it before its end.
+bool ListPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceResult& result,
+               std::string& listing);
+// The solutions of a listing, each as its values.
+void ReadListing(const std::string& listing, std::vector<std::vector<std::string>>& solutions);
+
 // Adds `later` (a piece after every piece already in `total`) to `total`.
 void Combine(PieceResult& total, const PieceResult& later);
 

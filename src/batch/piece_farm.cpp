@@ -5,6 +5,7 @@
 #ifdef EGYPTIAN_WITH_MPI
 #include <mpi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -100,13 +101,18 @@ bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const PieceDone&
     int tag = 0, from = 0;
     const std::string text = Receive(MPI_ANY_SOURCE, tag, from);
     --outstanding;
-    std::istringstream in(text);
+    // "index result\n" then the listing.
+    const std::size_t lineEnd = std::min(text.find('\n'), text.size());
+    std::istringstream in(text.substr(0, lineEnd));
     std::size_t index = 0;
     std::string rest;
     in >> index;
     std::getline(in, rest);
+    const std::string listing = lineEnd < text.size() ? text.substr(lineEnd + 1) : std::string();
     PieceResult result;
-    if (rest == std::string(" ") + kStopped || !ReadPieceText(rest, result) || !done(index, result)) going = false;
+    if (rest == std::string(" ") + kStopped || !ReadPieceText(rest, result) || !done(index, result, listing)) {
+      going = false;
+    }
     give(from);
   }
   return going;
@@ -128,8 +134,10 @@ void ServePieces(const PieceCounter& count) {
     std::size_t index = 0;
     in >> n >> index;
     PieceResult result;
-    const bool finished = count(n, index, result);
-    Send(0, kResult, std::to_string(index) + " " + (finished ? PieceText(result) : std::string(kStopped)));
+    std::string listing;
+    const bool finished = count(n, index, result, listing);
+    Send(0, kResult,
+         std::to_string(index) + " " + (finished ? PieceText(result) + "\n" + listing : std::string(kStopped)));
   }
 }
 

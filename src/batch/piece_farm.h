@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "batch/piece_count.h"
@@ -19,11 +20,12 @@ void EndRanks();
 int RankCount();
 int OwnRank();
 
-// A piece's result as it comes back: false from the callback stops the
-// handing out (a journal that cannot be written).
-using PieceDone = std::function<bool(std::size_t index, const PieceResult& result)>;
-// The other ranks' counting of one piece of n's tree: false when stopped.
-using PieceCounter = std::function<bool(int n, std::size_t index, PieceResult& result)>;
+// A piece's result as it comes back, with its listing (ListPiece's) when
+// solutions are listed: false from the callback stops the handing out (a
+// journal that cannot be written).
+using PieceDone = std::function<bool(std::size_t index, const PieceResult& result, const std::string& listing)>;
+// The other ranks' work on one piece of n's tree: false when stopped.
+using PieceCounter = std::function<bool(int n, std::size_t index, PieceResult& result, std::string& listing)>;
 
 // Rank 0: hands the pieces `todo` of n's tree to the other ranks, done
 // called for each result in the order they come. False when a rank was
