@@ -2,8 +2,8 @@
 // random moments and started again from its journal, journals that are not
 // the run's refused, and a job of 1 to 4 ranks printing the single process's
 // output byte for byte.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,7 +175,7 @@ TEST(BatchMpi, CountsAndListingsOfAnyNumberOfRanksAreTheSingleProcesss) {
   const std::vector<Words> problems = {
       {"3/7", "--n", "6", "--count", "--threads", "1"},
       {"1", "--n", "7", "--max-xn", "2000", "--count", "--threads", "1"},
-      {"5/121", "--count", "--threads", "1"},  // no solution at the first n's
+      {"5/121", "--count", "--threads", "1"},                  // no solution at the first n's
       {"1", "--n", "7", "--max-xn", "200", "--threads", "1"},  // 3902 solutions
       {"4/13", "--max-xn", "5000", "--list", "--threads", "1"},
       {"3/7", "--n", "6", "--first", "1000", "--threads", "1"},

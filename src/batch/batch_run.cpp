@@ -457,9 +457,9 @@ std::string BatchRun::JournalHeader() const {
   std::ostringstream header;
   header << "egyptian-batch journal 1\n"
          << "version " << EGYPTIAN_VERSION << "\n"
-         << "problem " << problem_.p << "/" << problem_.q << " type " << problem_.type << " parity "
-         << problem_.parity << " min-x1 " << problem_.minFirst << " max-xn " << problem_.maxLast << " n-min "
-         << range_.nLow << " n-max " << range_.nHigh << " count\n";
+         << "problem " << problem_.p << "/" << problem_.q << " type " << problem_.type << " parity " << problem_.parity
+         << " min-x1 " << problem_.minFirst << " max-xn " << problem_.maxLast << " n-min " << range_.nLow << " n-max "
+         << range_.nHigh << " count\n";
   return header.str();
 }
 

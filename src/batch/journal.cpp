@@ -107,8 +107,7 @@ bool Journal::ReadRecords(const std::string& content, std::size_t start, std::st
         error = path_ + ": damaged record before the journal's end: '" + line + "'";
         return false;
       }
-      std::fprintf(stderr, "egyptian-batch: %s: dropped the cut last record, its piece is done again\n",
-                   path_.c_str());
+      std::fprintf(stderr, "egyptian-batch: %s: dropped the cut last record, its piece is done again\n", path_.c_str());
       if (ftruncate(fd_, static_cast<off_t>(at)) != 0 || fsync(fd_) != 0) {
         error = path_ + ": " + std::strerror(errno);
         return false;

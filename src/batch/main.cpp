@@ -1,4 +1,6 @@
 // egyptian-batch: the problem on the command line, the results for scripts.
+#include <cstdio>
+
 #include "batch/batch_run.h"
 #include "batch/piece_farm.h"
 #include "batch/request.h"
@@ -6,8 +8,13 @@
 
 int main(int argc, char** argv) {
   StartRanks(&argc, &argv);
+  // Rank 0 speaks for the job: the others' help, version and usage faults
+  // would only repeat its own.
+  if (OwnRank() != 0 &&
+      (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr)) {
+    return 3;
+  }
   const ParsedCommandLine parsed = ParseBatchCommandLine(argc, argv);
-  // Only rank 0 speaks: the others' help, version or usage fault is its.
   if (parsed.exitStatus) {
     EndRanks();
     return *parsed.exitStatus;
