@@ -75,25 +75,40 @@ void RunAndKill(const char* binary, const Words& arguments, int milliseconds) {
   waitpid(child, nullptr, 0);
 }
 
-TEST(BatchJournal, KilledCountsResumeToTheUninterruptedResult) {
-  const ProgramRun whole = Batch(With(kCount, {"--format", "csv"}));
-  ASSERT_EQ(whole.exitStatus, 0) << whole.errors;
+TEST(BatchJournal, KilledCountsAndListingsResumeToTheUninterruptedResult) {
+  const std::regex seconds("\"seconds\":[0-9.e+-]+");
+  const Words listing = {"1", "--n", "8", "--max-xn", "300", "--threads", "2"};  // 64037 solutions
+  struct Case {
+    Words arguments;
+    int trials;
+  };
+  const std::vector<Case> cases = {{With(kCount, {"--format", "csv"}), 5},
+                                   {With(listing, {"--format", "csv"}), 3},
+                                   {With(listing, {"--format", "json"}), 2}};
   SmallRandom random(21);
-  for (int trial = 0; trial < 5; ++trial) {
-    const std::string journal = TempPath("killed.journal");
+  for (const Case& c : cases) {
+    const ProgramRun whole = Batch(c.arguments);
+    ASSERT_EQ(whole.exitStatus, 0) << whole.errors;
+    const std::string expected = std::regex_replace(whole.output, seconds, "");
+    const std::string journal = TempPath("killed.journal"), output = TempPath("killed.out");
+    for (int trial = 0; trial < c.trials; ++trial) {
+      std::remove(journal.c_str());
+      std::remove(output.c_str());
+      const Words run = With(c.arguments, {"--journal", journal, "--output", output});
+      // Killed twice, at random moments of its first seconds, then let finish.
+      RunAndKill(EGYPTIAN_BATCH_BINARY, run, random.Between(50, 1500));
+      RunAndKill(EGYPTIAN_BATCH_BINARY, run, random.Between(50, 1500));
+      const ProgramRun resumed = Batch(run);
+      EXPECT_EQ(resumed.exitStatus, 0) << c.arguments[4] << " trial " << trial << ": " << resumed.errors;
+      EXPECT_EQ(std::regex_replace(ReadFile(output), seconds, ""), expected) << c.arguments[4] << " trial " << trial;
+      // Once finished, the journal alone gives the result: no piece is redone.
+      const std::string finished = ReadFile(journal);
+      const ProgramRun again = Batch(run);
+      EXPECT_EQ(std::regex_replace(ReadFile(output), seconds, ""), expected);
+      EXPECT_EQ(ReadFile(journal), finished);
+    }
     std::remove(journal.c_str());
-    const Words run = With(kCount, {"--format", "csv", "--journal", journal});
-    // Killed twice, at random moments of its first seconds, then let finish.
-    RunAndKill(EGYPTIAN_BATCH_BINARY, run, random.Between(50, 1500));
-    RunAndKill(EGYPTIAN_BATCH_BINARY, run, random.Between(50, 1500));
-    const ProgramRun resumed = Batch(run);
-    EXPECT_EQ(resumed.exitStatus, 0) << "trial " << trial << ": " << resumed.errors;
-    EXPECT_EQ(resumed.output, whole.output) << "trial " << trial;
-    // Once finished, the journal alone gives the result.
-    const ProgramRun again = Batch(run);
-    EXPECT_EQ(again.output, whole.output);
-    EXPECT_LT(again.seconds, whole.seconds + 1);
-    std::remove(journal.c_str());
+    std::remove(output.c_str());
   }
 }
 
@@ -147,8 +162,9 @@ TEST(BatchJournal, AJournalOfAnotherRunIsRefused) {
     EXPECT_NE(run.errors.find(journal), std::string::npos) << c.what << ": " << run.errors;
     EXPECT_EQ(ReadFile(journal), c.journal) << c.what << ": the journal is left as it was";
   }
-  // Only a count keeps a journal.
+  // A listing keeps one with its own output file; --first keeps none.
   EXPECT_EQ(Batch({"3/7", "--n", "6", "--journal", journal}).exitStatus, 2);
+  EXPECT_EQ(Batch({"3/7", "--n", "6", "--first", "5", "--output", "x", "--journal", journal}).exitStatus, 2);
   std::remove(journal.c_str());
 }
 
@@ -196,17 +212,22 @@ TEST(BatchMpi, CountsAndListingsOfAnyNumberOfRanksAreTheSingleProcesss) {
 }
 
 TEST(BatchMpi, AKilledJobResumesFromItsJournal) {
-  const ProgramRun whole = Batch(kCount);
+  const Words listing = {"1", "--n", "8", "--max-xn", "300", "--threads", "1", "--format", "csv"};
   SmallRandom random(9);
-  for (int trial = 0; trial < 3; ++trial) {
-    const std::string journal = TempPath("mpi.journal");
-    std::remove(journal.c_str());
-    const Words run = With(kCount, {"--journal", journal});
-    RunAndKill(EGYPTIAN_MPIRUN, MpiRun(3, run), random.Between(500, 3000));
-    const ProgramRun resumed = Mpi(2, run);
-    EXPECT_EQ(resumed.exitStatus, 0) << resumed.errors;
-    EXPECT_EQ(resumed.output, whole.output) << "trial " << trial;
-    std::remove(journal.c_str());
+  for (const Words& arguments : {kCount, listing}) {
+    const ProgramRun whole = Batch(arguments);
+    for (int trial = 0; trial < 2; ++trial) {
+      const std::string journal = TempPath("mpi.journal"), output = TempPath("mpi.out");
+      std::remove(journal.c_str());
+      std::remove(output.c_str());
+      const Words run = With(arguments, {"--journal", journal, "--output", output});
+      RunAndKill(EGYPTIAN_MPIRUN, MpiRun(3, run), random.Between(500, 3000));
+      const ProgramRun resumed = Mpi(2, run);
+      EXPECT_EQ(resumed.exitStatus, 0) << resumed.errors;
+      EXPECT_EQ(ReadFile(output), whole.output) << arguments[4] << " trial " << trial;
+      std::remove(journal.c_str());
+      std::remove(output.c_str());
+    }
   }
 }
 #endif

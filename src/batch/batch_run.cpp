@@ -2,7 +2,11 @@
 // dialogue, its results written for scripts.
 #include "batch/batch_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <cstdio>
@@ -121,7 +125,9 @@ class BatchRun {
   };
   bool PieceDoneAt(int n, std::size_t index, const PieceResult& result, const std::string& listing,
                    PiecesInOrder& order);
-  void WriteInOrder(PiecesInOrder& order);
+  bool WriteInOrder(int n, PiecesInOrder& order);
+  bool Record(int n, std::size_t index, const PieceResult& result, long long outputEnd);
+  bool OpenOutput(long long keep);
   bool Analyse();
   void EstimateFirstLength();
   void SearchLengths();
@@ -260,34 +266,50 @@ EngineOptions BatchRun::Options() const {
   return options;
 }
 
-// A finished piece: in the journal before all, then its solutions written
-// and its figures combined once every piece before it is.
+// The piece's record in the journal, if there is one: false (the run then
+// stops with status 3) when it cannot be written.
+bool BatchRun::Record(int n, std::size_t index, const PieceResult& result, long long outputEnd) {
+  std::string error;
+  if (!journal_ || journal_->Done(n, index) != nullptr || journal_->Record(n, index, result, outputEnd, error)) {
+    return true;
+  }
+  std::fprintf(stderr, "egyptian-batch: %s\n", error.c_str());
+  journalFailed_ = true;
+  return false;
+}
+
+// A finished piece: a count's in the journal at once, then its solutions
+// written and its figures combined once every piece before it is.
 bool BatchRun::PieceDoneAt(int n, std::size_t index, const PieceResult& result, const std::string& listing,
                            PiecesInOrder& order) {
-  std::string error;
-  if (journal_ && !journal_->Record(n, index, result, error)) {
-    std::fprintf(stderr, "egyptian-batch: %s\n", error.c_str());
-    journalFailed_ = true;
-    return false;
-  }
+  if (request_.mode != OutputMode::kList && !Record(n, index, result, 0)) return false;
   order.results[index] = result;
   order.listings[index] = listing;
   order.arrived[index] = true;
   statusCount += result.count;
-  WriteInOrder(order);
-  return true;
+  return WriteInOrder(n, order);
 }
 
-// The pieces arrived after the last written: their solutions and figures.
-void BatchRun::WriteInOrder(PiecesInOrder& order) {
+// The pieces arrived after the last written: their solutions and figures. A
+// listing's piece is recorded once its solutions are on the disk, with the
+// output's length that a resumed run keeps.
+bool BatchRun::WriteInOrder(int n, PiecesInOrder& order) {
   std::vector<std::vector<std::string>> solutions;
   for (; order.next < order.arrived.size() && order.arrived[order.next]; ++order.next) {
     ReadListing(order.listings[order.next], solutions);
     for (const std::vector<std::string>& values : solutions) writer_->Solution(values);
     std::string().swap(order.listings[order.next]);
     Combine(order.total, order.results[order.next]);
+    if (request_.mode == OutputMode::kList && journal_) {
+      writer_->Flush();
+      if (fsync(1) != 0 || !Record(n, order.next, order.results[order.next], lseek(1, 0, SEEK_CUR))) {
+        journalFailed_ = true;
+        return false;
+      }
+    }
   }
   RefreshStatusLine();
+  return true;
 }
 
 // A search in pieces: those of the journal taken as they are, the others
@@ -332,7 +354,7 @@ void BatchRun::SearchPieces(int n) {
       }
     }
   }
-  WriteInOrder(order);  // when the journal held every piece
+  if (finished) finished = WriteInOrder(n, order);  // when the journal held every piece
   if (!finished || StopSignalled()) summary_.complete = false;
   const PieceResult& total = order.total;
   if (total.count > 0) {
@@ -349,8 +371,7 @@ void BatchRun::SearchPieces(int n) {
 void BatchRun::SearchLength(int n) {
   // A listing of the first solutions stays with one rank: the others would
   // walk the whole tree for nothing.
-  if ((request_.mode == OutputMode::kCount && (journal_ || RankCount() > 1)) ||
-      (request_.mode == OutputMode::kList && RankCount() > 1)) {
+  if ((request_.mode == OutputMode::kCount || request_.mode == OutputMode::kList) && (journal_ || RankCount() > 1)) {
     SearchPieces(n);
     return;
   }
@@ -441,26 +462,52 @@ int BatchRun::End() {
 int BatchRun::Run() {
   if (isatty(2) != 0 && !request_.quiet) EnableStatusLine();
   StartStatusLine(WriteStatusFigures);
-  if (!Analyse()) return End();
+  if (!Analyse()) return OpenOutput(0) ? End() : 3;
   if (!request_.journal.empty() && !OpenJournal()) {
     DismissRanks();
     return 2;
   }
-  if (request_.estimate) EstimateFirstLength();
+  const bool resumedListing = journal_ && request_.mode == OutputMode::kList && !journal_->Empty();
+  if (!OpenOutput(resumedListing ? journal_->OutputEnd() : 0)) {
+    DismissRanks();
+    return 3;
+  }
+  if (resumedListing && journal_->AnySolutions()) writer_->AfterSolutions();
+  // A resumed listing's file holds the estimate already.
+  if (request_.estimate && !resumedListing) EstimateFirstLength();
   if (request_.mode != OutputMode::kNone && !StopSignalled()) SearchLengths();
   return End();
 }
 
-// The problem in force and the options that change a count's result; the
-// version, since another may split the tree otherwise.
+const char* FormatName(OutputFormat format) {
+  return format == OutputFormat::kCsv ? "csv" : format == OutputFormat::kJson ? "json" : "text";
+}
+
+// The problem in force and the options that change the result (a listing's
+// format too: the journal keeps its file's length); the version, since
+// another may split the tree otherwise.
 std::string BatchRun::JournalHeader() const {
   std::ostringstream header;
   header << "egyptian-batch journal 1\n"
          << "version " << EGYPTIAN_VERSION << "\n"
          << "problem " << problem_.p << "/" << problem_.q << " type " << problem_.type << " parity " << problem_.parity
          << " min-x1 " << problem_.minFirst << " max-xn " << problem_.maxLast << " n-min " << range_.nLow << " n-max "
-         << range_.nHigh << " count\n";
+         << range_.nHigh
+         << (request_.mode == OutputMode::kList ? std::string(" list ") + FormatName(request_.format) : " count")
+         << "\n";
   return header.str();
+}
+
+// --output FILE in place of standard output, its first `keep` bytes kept (a
+// resumed listing's), the rest dropped. False with a message when it cannot.
+bool BatchRun::OpenOutput(long long keep) {
+  if (request_.output.empty()) return true;
+  const int fd = open(request_.output.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const bool ready = fd >= 0 && ftruncate(fd, static_cast<off_t>(keep)) == 0 &&
+                     lseek(fd, static_cast<off_t>(keep), SEEK_SET) == static_cast<off_t>(keep) && dup2(fd, 1) == 1;
+  if (!ready) std::fprintf(stderr, "egyptian-batch: %s: %s\n", request_.output.c_str(), std::strerror(errno));
+  if (fd >= 0) close(fd);
+  return ready;
 }
 
 bool BatchRun::OpenJournal() {

@@ -28,14 +28,17 @@ bool ReadAll(int fd, std::string& content) {
   }
 }
 
-// One record: "piece N INDEX <piece text> .".
-bool ParseRecord(const std::string& line, int& n, std::size_t& index, PieceResult& result) {
+// One record: "piece N INDEX OUTPUT-LENGTH <piece text> .".
+bool ParseRecord(const std::string& line, int& n, std::size_t& index, long long& outputEnd, PieceResult& result) {
   const std::size_t endLength = sizeof kRecordEnd - 1;
   if (line.size() < endLength || line.compare(line.size() - endLength, endLength, kRecordEnd) != 0) return false;
   std::istringstream in(line.substr(0, line.size() - endLength));
   std::string word;
   long long nValue = 0, indexValue = 0;
-  if (!(in >> word >> nValue >> indexValue) || word != kRecordWord || nValue < 1 || indexValue < 0) return false;
+  if (!(in >> word >> nValue >> indexValue >> outputEnd) || word != kRecordWord || nValue < 1 || indexValue < 0 ||
+      outputEnd < 0) {
+    return false;
+  }
   std::string rest;
   std::getline(in, rest);
   n = static_cast<int>(nValue);
@@ -100,7 +103,8 @@ bool Journal::ReadRecords(const std::string& content, std::size_t start, std::st
     int n = 0;
     std::size_t index = 0;
     PieceResult result;
-    const bool whole = end != std::string::npos && ParseRecord(line, n, index, result);
+    long long outputEnd = 0;
+    const bool whole = end != std::string::npos && ParseRecord(line, n, index, outputEnd, result);
     if (!whole) {
       const bool last = end == std::string::npos || end + 1 == content.size();
       if (!last) {
@@ -115,6 +119,7 @@ bool Journal::ReadRecords(const std::string& content, std::size_t start, std::st
       return true;
     }
     done_[{n, index}] = result;
+    outputEnd_ = outputEnd;
     at = end + 1;
   }
   return true;
@@ -125,11 +130,12 @@ const PieceResult* Journal::Done(int n, std::size_t index) const {
   return found == done_.end() ? nullptr : &found->second;
 }
 
-bool Journal::Record(int n, std::size_t index, const PieceResult& result, std::string& error) {
+bool Journal::Record(int n, std::size_t index, const PieceResult& result, long long outputEnd, std::string& error) {
   std::ostringstream line;
-  line << kRecordWord << ' ' << n << ' ' << index << ' ' << PieceText(result) << kRecordEnd << '\n';
+  line << kRecordWord << ' ' << n << ' ' << index << ' ' << outputEnd << ' ' << PieceText(result) << kRecordEnd << '\n';
   if (!WriteSynced(line.str(), error)) return false;
   done_[{n, index}] = result;
+  outputEnd_ = outputEnd;
   return true;
 }
 
@@ -150,4 +156,11 @@ bool Journal::WriteSynced(const std::string& text, std::string& error) {
     return false;
   }
   return true;
+}
+
+bool Journal::AnySolutions() const {
+  for (const auto& record : done_) {
+    if (record.second.count > 0) return true;
+  }
+  return false;
 }

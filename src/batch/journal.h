@@ -23,9 +23,16 @@ class Journal {
   bool Open(const std::string& path, const std::string& header, std::string& error);
   // The result of piece `index` of n's tree, when a record holds it.
   const PieceResult* Done(int n, std::size_t index) const;
-  // Writes and syncs the piece's record; false (with errno's meaning in
-  // `error`) when the disk refused it.
-  bool Record(int n, std::size_t index, const PieceResult& result, std::string& error);
+  // Writes and syncs the piece's record, with the length of a listing's
+  // output file once the piece's solutions are in it (0 for a count); false
+  // (with errno's meaning in `error`) when the disk refused it.
+  bool Record(int n, std::size_t index, const PieceResult& result, long long outputEnd, std::string& error);
+  // The listing's output length of the last record: what a resumed listing
+  // keeps of its output file.
+  long long OutputEnd() const { return outputEnd_; }
+  bool Empty() const { return done_.empty(); }
+  // A record holds solutions.
+  bool AnySolutions() const;
 
  private:
   bool ReadRecords(const std::string& content, std::size_t start, std::string& error);
@@ -34,4 +41,5 @@ class Journal {
   int fd_ = -1;
   std::string path_;
   std::map<std::pair<int, std::size_t>, PieceResult> done_;
+  long long outputEnd_ = 0;
 };

@@ -29,6 +29,7 @@ struct BatchRequest {
   std::uint64_t seed = 1;
   std::int64_t probes = 0;  // 0: the estimator's default
   std::string journal;      // --journal FILE; empty: none
+  std::string output;       // --output FILE; empty: standard output
 };
 
 // The request, or the exit status when the command line asked for the help
