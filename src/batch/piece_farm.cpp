@@ -6,10 +6,12 @@
 #include <mpi.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -24,9 +26,19 @@ bool mpiStarted = false;
 std::vector<int> idleRanks;
 bool readyGathered = false;
 
+// How long a rank waiting for a message sleeps between two looks: MPI's own
+// wait spins on a core, which the ranks' threads on the same machine need; a
+// millisecond is nothing beside a piece's seconds.
+constexpr auto kPollPause = std::chrono::milliseconds(1);
+
 std::string Receive(int source, int& tag, int& from) {
   MPI_Status status;
-  MPI_Probe(source, MPI_ANY_TAG, MPI_COMM_WORLD, &status);
+  int arrived = 0;
+  for (;;) {
+    MPI_Iprobe(source, MPI_ANY_TAG, MPI_COMM_WORLD, &arrived, &status);
+    if (arrived != 0) break;
+    std::this_thread::sleep_for(kPollPause);
+  }
   int length = 0;
   MPI_Get_count(&status, MPI_CHAR, &length);
   std::string text(static_cast<std::size_t>(length), '\0');
