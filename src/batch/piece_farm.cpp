@@ -18,6 +18,10 @@ namespace {
 // Messages: a piece's result, rank 0's work and its dismissal.
 enum Tag { kResult = 2, kWork = 3, kDismiss = 4 };
 
+// Pieces sent to a rank before its results come back: one in work, one
+// waiting, so that the message's way back and forth costs the rank no time.
+constexpr int kPiecesAhead = 2;
+
 // A result that a stop request cut short.
 constexpr char kStopped[] = "stopped";
 
@@ -28,8 +32,8 @@ bool readyGathered = false;
 
 // How long a rank waiting for a message sleeps between two looks: MPI's own
 // wait spins on a core, which the ranks' threads on the same machine need; a
-// millisecond is nothing beside a piece's seconds.
-constexpr auto kPollPause = std::chrono::milliseconds(1);
+// fifth of a millisecond is nothing beside a piece's seconds.
+constexpr auto kPollPause = std::chrono::microseconds(200);
 
 std::string Receive(int source, int& tag, int& from) {
   MPI_Status status;
@@ -97,18 +101,23 @@ bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const PieceDone&
   GatherRanks();
   std::size_t next = 0, outstanding = 0;
   bool going = true;
-  // Every idle rank gets a piece, then each result brings its rank another.
+  // Pieces in a rank's hands; it is idle again when it has none.
+  std::vector<int> held(static_cast<std::size_t>(RankCount()), 0);
   auto give = [&](int rank) {
-    if (!going || next == todo.size()) {
-      idleRanks.push_back(rank);
-      return;
-    }
+    if (!going || next == todo.size()) return false;
     Send(rank, kWork, std::to_string(n) + " " + std::to_string(todo[next++]));
     ++outstanding;
+    ++held[static_cast<std::size_t>(rank)];
+    return true;
   };
+  // Every idle rank gets kPiecesAhead pieces, then each result brings its
+  // rank another, so that a rank never waits for the answer to its result.
   std::vector<int> waiting;
   waiting.swap(idleRanks);
-  for (const int rank : waiting) give(rank);
+  for (const int rank : waiting) {
+    for (int ahead = 0; ahead < kPiecesAhead; ++ahead) give(rank);
+    if (held[static_cast<std::size_t>(rank)] == 0) idleRanks.push_back(rank);
+  }
   while (outstanding > 0) {
     int tag = 0, from = 0;
     const std::string text = Receive(MPI_ANY_SOURCE, tag, from);
@@ -125,7 +134,8 @@ bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const PieceDone&
     if (rest == std::string(" ") + kStopped || !ReadPieceText(rest, result) || !done(index, result, listing)) {
       going = false;
     }
-    give(from);
+    --held[static_cast<std::size_t>(from)];
+    if (!give(from) && held[static_cast<std::size_t>(from)] == 0) idleRanks.push_back(from);
   }
   return going;
 }
