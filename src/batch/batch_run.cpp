@@ -462,7 +462,11 @@ int BatchRun::End() {
 int BatchRun::Run() {
   if (isatty(2) != 0 && !request_.quiet) EnableStatusLine();
   StartStatusLine(WriteStatusFigures);
-  if (!Analyse()) return OpenOutput(0) ? End() : 3;
+  if (!Analyse()) {
+    if (OpenOutput(0)) return End();
+    DismissRanks();
+    return 3;
+  }
   if (!request_.journal.empty() && !OpenJournal()) {
     DismissRanks();
     return 2;
