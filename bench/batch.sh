@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # egyptian-batch beside the dialogue and beside the true figures.
 #
-#   bench/batch.sh [-l SECONDS] [-s SEEDS] [count] [estimate] [unknown]
+#   bench/batch.sh [-l SECONDS] [-s SEEDS] [count] [estimate] [unknown] [cluster]
 #
 # count:    --count of 1 as 7 and 8 unit fractions beside the dialogue's every-K
 #           mode (paging answer -1000000000), both on the machine's cores.
@@ -10,6 +10,9 @@
 #           --count on one thread).
 # unknown:  --estimate of 1 as 9 unit fractions, distinct or not, with
 #           200000 probes a seed.
+# cluster:  --count of 1 as 7 and 8 unit fractions on the machine's cores:
+#           alone, alone with --journal, and under `mpirun -np 2` (rank 0
+#           hands out, rank 1 counts on every core), the outputs compared.
 # -l: time limit of each timed run (default 600). With no part named, all run.
 # Builds build-bench/ (Release, no tests) like bench/run.sh.
 set -euo pipefail
@@ -25,7 +28,7 @@ while getopts "l:s:" opt; do
   esac
 done
 shift $((OPTIND - 1))
-parts=${*:-count estimate unknown}
+parts=${*:-count estimate unknown cluster}
 
 ./scripts/setup.sh
 [ -x /usr/bin/time ] || { echo "bench: /usr/bin/time missing (apt-get install time)" >&2; exit 1; }
@@ -108,5 +111,31 @@ if [[ " $parts " == *" unknown "* ]]; then
       timed "$batch" $arguments --estimate --probes 200000 --seed "$seed"
       echo "$arguments, seed $seed ($wall s):" $(grep -v '^# estimate_n\|^# probes\|^# exact' "$scratch/out" | sed 's/^# //')
     done
+  done
+fi
+
+if [[ " $parts " == *" cluster "* ]]; then
+  cores=$(nproc)
+  mpi=(mpirun -np 2 --oversubscribe)
+  [ "$(id -u)" != 0 ] || mpi+=(--allow-run-as-root)
+  printf '%-16s %11s %9s %9s %9s %12s %11s\n' case solutions "alone s" "journal s" "mpi -np 2 s" "journal cost" "mpi cost"
+  for entry in "${count_cases[@]}"; do
+    IFS='|' read -r name _ arguments <<<"$entry"
+    # shellcheck disable=SC2086
+    timed "$batch" $arguments --count --threads "$cores"
+    alone=$wall
+    cp "$scratch/out" "$scratch/alone"
+    rm -f "$scratch/journal"
+    # shellcheck disable=SC2086
+    timed "$batch" $arguments --count --threads "$cores" --journal "$scratch/journal"
+    journal=$wall
+    cmp -s "$scratch/out" "$scratch/alone" || journal="$journal(differs)"
+    # shellcheck disable=SC2086
+    timed "${mpi[@]}" "$batch" $arguments --count --threads "$cores"
+    ranks=$wall
+    cmp -s "$scratch/out" "$scratch/alone" || ranks="$ranks(differs)"
+    printf '%-16s %11s %9s %9s %9s %12s %11s\n' "$name" "$(sed -n 's/^# count //p' "$scratch/alone")" "$alone" \
+      "$journal" "$ranks" "$(awk -v j="${journal%%(*}" -v a="$alone" 'BEGIN { printf "%+.1f%%", 100 * (j - a) / a }')" \
+      "$(awk -v m="${ranks%%(*}" -v a="$alone" 'BEGIN { printf "%+.1f%%", 100 * (m - a) / a }')"
   done
 fi

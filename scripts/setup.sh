@@ -25,6 +25,8 @@ run            cmake            cmake
 run            g++              g++
 run            libcli11-dev     /usr/include/CLI/CLI.hpp
 run,test       nlohmann-json3-dev  /usr/include/nlohmann/json.hpp
+run,test       libopenmpi-dev   -
+run,test       openmpi-bin      mpirun
 test           libgtest-dev     /usr/include/gtest/gtest.h
 test,lint      clang            clang++
 test           libclang-rt-dev  -

@@ -2,7 +2,11 @@
 // dialogue, its results written for scripts.
 #include "batch/batch_run.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <chrono>
 #include <cstdio>
@@ -12,6 +16,9 @@
 #include <vector>
 
 #include "batch/formats.h"
+#include "batch/journal.h"
+#include "batch/piece_count.h"
+#include "batch/piece_farm.h"
 #include "batch/stop_signals.h"
 #include "calculation/calculation.h"
 #include "calculation/problem_analysis.h"
@@ -47,17 +54,6 @@ void WriteStatusFigures(StatusFields& fields) {
     count += " of ~" + StatusNumber(static_cast<std::int64_t>(estimatedSolutions));
   }
   AddSearchStatus(fields, statusN, activeSearch, count);
-}
-
-std::string Decimal(const ValueRef& value) {
-  if (value.isWord) {
-    char digits[kU128Digits];
-    char* end = digits + sizeof digits;
-    return std::string(FormatDecimal(value.word, end), end);
-  }
-  std::ostringstream text;
-  text << *value.big;
-  return text.str();
 }
 
 // The largest (or smallest) of the values seen, in words while they fit.
@@ -111,8 +107,27 @@ class BatchRun {
       : request_(request), writer_(MakeResultWriter(request.format)), started_(std::chrono::steady_clock::now()) {}
 
   int Run();
+  // A rank other than 0 of an MPI job: counts the pieces handed to it.
+  int Serve();
 
  private:
+  bool OpenJournal();
+  std::string JournalHeader() const;
+  EngineOptions Options() const;
+  void SearchPieces(int n);
+  // The pieces of one n as they come back, written and combined in order.
+  struct PiecesInOrder {
+    std::vector<PieceResult> results;
+    std::vector<std::string> listings;
+    std::vector<bool> arrived;
+    std::size_t next = 0;  // the first piece not yet written
+    PieceResult total;     // of the pieces before next
+  };
+  bool PieceDoneAt(int n, std::size_t index, const PieceResult& result, const std::string& listing,
+                   PiecesInOrder& order);
+  bool WriteInOrder(int n, PiecesInOrder& order);
+  bool Record(int n, std::size_t index, const PieceResult& result, long long outputEnd);
+  bool OpenOutput(long long keep);
   bool Analyse();
   void EstimateFirstLength();
   void SearchLengths();
@@ -133,6 +148,8 @@ class BatchRun {
   // The text of the view's prefix, kept while its stamp stays.
   std::vector<std::string> prefixText_;
   std::uint64_t prefixStamp_ = ~std::uint64_t{0};
+  std::unique_ptr<Journal> journal_;
+  bool journalFailed_ = false;  // a record could not be written: status 3
 };
 
 // The problem in force, as the dialogue's entry makes it. False (with the
@@ -228,13 +245,125 @@ void BatchRun::Single(const LengthTests& tests, int n) {
   summary_.last = values;
 }
 
-void BatchRun::SearchLength(int n) {
-  const SearchSetup setup = SetupFor(n);
+EngineOptions BatchRun::Options() const {
   EngineOptions options;
   options.threads = request_.threads > 0 ? request_.threads : SearchThreadCount();
   options.stopRequested = StopSignalled;
   options.wait = WaitForSearch;
-  Enumeration search(setup, options);
+  return options;
+}
+
+// The piece's record in the journal, if there is one: false (the run then
+// stops with status 3) when it cannot be written.
+bool BatchRun::Record(int n, std::size_t index, const PieceResult& result, long long outputEnd) {
+  std::string error;
+  if (!journal_ || journal_->Done(n, index) != nullptr || journal_->Record(n, index, result, outputEnd, error)) {
+    return true;
+  }
+  std::fprintf(stderr, "egyptian-batch: %s\n", error.c_str());
+  journalFailed_ = true;
+  return false;
+}
+
+// A finished piece: a count's in the journal at once, then its solutions
+// written and its figures combined once every piece before it is.
+bool BatchRun::PieceDoneAt(int n, std::size_t index, const PieceResult& result, const std::string& listing,
+                           PiecesInOrder& order) {
+  if (request_.mode != OutputMode::kList && !Record(n, index, result, 0)) return false;
+  order.results[index] = result;
+  order.listings[index] = listing;
+  order.arrived[index] = true;
+  statusCount += result.count;
+  return WriteInOrder(n, order);
+}
+
+// The pieces arrived after the last written: their solutions and figures. A
+// listing's piece is recorded once its solutions are on the disk, with the
+// output's length that a resumed run keeps.
+bool BatchRun::WriteInOrder(int n, PiecesInOrder& order) {
+  std::vector<std::vector<std::string>> solutions;
+  for (; order.next < order.arrived.size() && order.arrived[order.next]; ++order.next) {
+    ReadListing(order.listings[order.next], solutions);
+    for (const std::vector<std::string>& values : solutions) writer_->Solution(values);
+    std::string().swap(order.listings[order.next]);
+    Combine(order.total, order.results[order.next]);
+    if (request_.mode == OutputMode::kList && journal_) {
+      writer_->Flush();
+      if (fsync(1) != 0 || !Record(n, order.next, order.results[order.next], lseek(1, 0, SEEK_CUR))) {
+        journalFailed_ = true;
+        return false;
+      }
+    }
+  }
+  RefreshStatusLine();
+  return true;
+}
+
+// A search in pieces: those of the journal taken as they are, the others
+// counted (or listed) here or by the other ranks, their solutions written
+// and their figures combined in the walk's order.
+void BatchRun::SearchPieces(int n) {
+  const SearchSetup setup = SetupFor(n);
+  std::vector<Subtree> pieces;
+  SplitTree(setup, pieces);
+  PiecesInOrder order;
+  order.results.resize(pieces.size());
+  order.listings.resize(pieces.size());
+  order.arrived.assign(pieces.size(), false);
+  std::vector<std::size_t> todo;
+  statusN = n;
+  statusCount = 0;
+  bool finished = true;
+  for (std::size_t index = 0; index < pieces.size(); ++index) {
+    const PieceResult* done = journal_ ? journal_->Done(n, index) : nullptr;
+    if (done == nullptr) {
+      todo.push_back(index);
+    } else {
+      order.results[index] = *done;
+      order.arrived[index] = true;
+      statusCount += done->count;
+    }
+  }
+  const bool listing = request_.mode == OutputMode::kList;
+  if (RankCount() > 1) {
+    finished = HandOutPieces(n, todo, [&](std::size_t index, const PieceResult& result, const std::string& text) {
+      return PieceDoneAt(n, index, result, text, order);
+    });
+  } else {
+    for (const std::size_t index : todo) {
+      PieceResult result;
+      std::string text;
+      const bool whole = !StopSignalled() && (listing ? ListPiece(setup, pieces[index], Options(), result, text)
+                                                      : CountPiece(setup, pieces[index], Options(), result));
+      if (!whole || !PieceDoneAt(n, index, result, text, order)) {
+        finished = false;
+        break;
+      }
+    }
+  }
+  if (finished) finished = WriteInOrder(n, order);  // when the journal held every piece
+  if (!finished || StopSignalled()) summary_.complete = false;
+  const PieceResult& total = order.total;
+  if (total.count > 0) {
+    summary_.found = true;
+    summary_.n = n;
+    summary_.count = total.count;
+    summary_.largestLast = total.largestLast;
+    summary_.smallestFirst = total.smallestFirst;
+    summary_.first = total.first;
+    summary_.last = total.last;
+  }
+}
+
+void BatchRun::SearchLength(int n) {
+  // A listing of the first solutions stays with one rank: the others would
+  // walk the whole tree for nothing.
+  if ((request_.mode == OutputMode::kCount || request_.mode == OutputMode::kList) && (journal_ || RankCount() > 1)) {
+    SearchPieces(n);
+    return;
+  }
+  const SearchSetup setup = SetupFor(n);
+  Enumeration search(setup, Options());
   activeSearch = &search;
   waitingWriter = writer_.get();
   statusN = n;
@@ -303,6 +432,7 @@ void BatchRun::SearchLengths() {
 }
 
 int BatchRun::End() {
+  DismissRanks();
   ClearStatusLine();
   EraseStatusLine();
   summary_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
@@ -311,6 +441,7 @@ int BatchRun::End() {
   if (!summary_.found && !summary_.reason.empty() && !request_.quiet)
     std::fprintf(stderr, "egyptian-batch: %s\n", summary_.reason.c_str());
   if (StopSignalled()) return StopStatus();
+  if (journalFailed_) return 3;
   if (request_.mode == OutputMode::kNone) return estimateFound_ ? 0 : 1;
   return summary_.found ? 0 : 1;
 }
@@ -318,15 +449,93 @@ int BatchRun::End() {
 int BatchRun::Run() {
   if (isatty(2) != 0 && !request_.quiet) EnableStatusLine();
   StartStatusLine(WriteStatusFigures);
-  if (!Analyse()) return End();
-  if (request_.estimate) EstimateFirstLength();
+  if (!Analyse()) {
+    if (OpenOutput(0)) return End();
+    DismissRanks();
+    return 3;
+  }
+  if (!request_.journal.empty() && !OpenJournal()) {
+    DismissRanks();
+    return 2;
+  }
+  const bool resumedListing = journal_ && request_.mode == OutputMode::kList && !journal_->Empty();
+  if (!OpenOutput(resumedListing ? journal_->OutputEnd() : 0)) {
+    DismissRanks();
+    return 3;
+  }
+  if (resumedListing && journal_->AnySolutions()) writer_->AfterSolutions();
+  // A resumed listing's file holds the estimate already.
+  if (request_.estimate && !resumedListing) EstimateFirstLength();
   if (request_.mode != OutputMode::kNone && !StopSignalled()) SearchLengths();
   return End();
+}
+
+const char* FormatName(OutputFormat format) {
+  return format == OutputFormat::kCsv ? "csv" : format == OutputFormat::kJson ? "json" : "text";
+}
+
+// The problem in force and the options that change the result (a listing's
+// format too: the journal keeps its file's length); the version, since
+// another may split the tree otherwise.
+std::string BatchRun::JournalHeader() const {
+  std::ostringstream header;
+  header << "egyptian-batch journal 1\n"
+         << "version " << EGYPTIAN_VERSION << "\n"
+         << "problem " << problem_.p << "/" << problem_.q << " type " << problem_.type << " parity " << problem_.parity
+         << " min-x1 " << problem_.minFirst << " max-xn " << problem_.maxLast << " n-min " << range_.nLow << " n-max "
+         << range_.nHigh
+         << (request_.mode == OutputMode::kList ? std::string(" list ") + FormatName(request_.format) : " count")
+         << "\n";
+  return header.str();
+}
+
+// --output FILE in place of standard output, its first `keep` bytes kept (a
+// resumed listing's), the rest dropped. False with a message when it cannot.
+bool BatchRun::OpenOutput(long long keep) {
+  if (request_.output.empty()) return true;
+  const int fd = open(request_.output.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  const bool ready = fd >= 0 && ftruncate(fd, static_cast<off_t>(keep)) == 0 &&
+                     lseek(fd, static_cast<off_t>(keep), SEEK_SET) == static_cast<off_t>(keep) && dup2(fd, 1) == 1;
+  if (!ready) std::fprintf(stderr, "egyptian-batch: %s: %s\n", request_.output.c_str(), std::strerror(errno));
+  if (fd >= 0) close(fd);
+  return ready;
+}
+
+bool BatchRun::OpenJournal() {
+  journal_ = std::make_unique<Journal>();
+  std::string error;
+  if (journal_->Open(request_.journal, JournalHeader(), error)) return true;
+  ClearStatusLine();
+  EraseStatusLine();
+  std::fprintf(stderr, "egyptian-batch: %s\n", error.c_str());
+  return false;
+}
+
+int BatchRun::Serve() {
+  if (!Analyse()) {
+    ServePieces([](int, std::size_t, PieceResult&, std::string&) { return false; });
+    return 0;
+  }
+  int servedN = 0;
+  SearchSetup setup;
+  std::vector<Subtree> pieces;
+  const bool listing = request_.mode == OutputMode::kList;
+  ServePieces([&](int n, std::size_t index, PieceResult& result, std::string& text) {
+    if (n != servedN) {
+      servedN = n;
+      setup = SetupFor(n);
+      SplitTree(setup, pieces);
+    }
+    if (index >= pieces.size()) return false;
+    return listing ? ListPiece(setup, pieces[index], Options(), result, text)
+                   : CountPiece(setup, pieces[index], Options(), result);
+  });
+  return 0;
 }
 
 }  // namespace
 
 int RunBatch(const BatchRequest& request) {
   BatchRun run(request);
-  return run.Run();
+  return OwnRank() == 0 ? run.Run() : run.Serve();
 }

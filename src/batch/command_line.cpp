@@ -15,6 +15,12 @@
 
 namespace {
 
+#ifdef EGYPTIAN_WITH_MPI
+constexpr char kBuildKind[] = " (with MPI)";
+#else
+constexpr char kBuildKind[] = " (without MPI)";
+#endif
+
 // A usage fault: its message names it.
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -85,7 +91,7 @@ void ReadFraction(const std::vector<std::string>& words, BatchRequest& request) 
 
 struct RawOptions {
   std::vector<std::string> fraction, type, parity, minFirst, maxLast, n, nMin, nMax, first, format, threads, seed,
-      probes;
+      probes, journal, output;
   std::int64_t list = 0, count = 0, allowOne = 0, excludeOne = 0, quiet = 0, estimate = 0;
 };
 
@@ -109,6 +115,8 @@ void Declare(CLI::App& app, RawOptions& raw) {
   app.add_flag("--estimate", raw.estimate, "estimate the cost of the search first");
   app.add_option("--seed", raw.seed, "seed of the estimate's random probes (default 1)");
   app.add_option("--probes", raw.probes, "random probes of the estimate");
+  app.add_option("--journal", raw.journal, "record finished pieces of a count or listing in FILE, resume from it");
+  app.add_option("--output", raw.output, "write the results to FILE (a listing with --journal needs it)");
   // Repeats are checked here, so that the same value twice is no fault.
   for (CLI::Option* option : app.get_options()) option->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   app.get_option("fraction")->expected(1, 2);
@@ -182,6 +190,20 @@ void ReadRest(const RawOptions& raw, BatchRequest& request) {
     request.probes = SmallPositive("--probes", *probes, kMostProbes);
   }
   request.quiet = raw.quiet > 0;
+  if (const std::string* output = OneValue("--output", raw.output)) {
+    if (output->empty()) throw UsageError("--output: the file name is empty");
+    request.output = *output;
+  }
+  if (const std::string* journal = OneValue("--journal", raw.journal)) {
+    if (journal->empty()) throw UsageError("--journal: the file name is empty");
+    if (request.mode == OutputMode::kList && request.output.empty()) {
+      throw UsageError("--journal with a listing needs --output FILE");
+    }
+    if (request.mode != OutputMode::kCount && request.mode != OutputMode::kList) {
+      throw UsageError("--journal needs --count or --list");
+    }
+    request.journal = *journal;
+  }
 }
 
 }  // namespace
@@ -189,7 +211,7 @@ void ReadRest(const RawOptions& raw, BatchRequest& request) {
 ParsedCommandLine ParseBatchCommandLine(int argc, char** argv) {
   ParsedCommandLine parsed;
   CLI::App app{"Egyptian fractions 1/x1 + ... + 1/xn = P/Q of minimal length n, for scripts.", "egyptian-batch"};
-  app.set_version_flag("--version", std::string("egyptian-batch ") + EGYPTIAN_VERSION);
+  app.set_version_flag("--version", std::string("egyptian-batch ") + EGYPTIAN_VERSION + kBuildKind);
   RawOptions raw;
   Declare(app, raw);
   try {

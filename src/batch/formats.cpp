@@ -48,6 +48,8 @@ class CommentedWriter : public ResultWriter {
     out_.Append("\n", 1);
   }
 
+  void AfterSolutions() override { headerWritten_ = true; }
+
   void Summary(const BatchSummary& s) override {
     if (s.found) {
       Line("n", std::to_string(s.n));

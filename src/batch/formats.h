@@ -42,6 +42,9 @@ class ResultWriter {
   virtual void Solution(const std::vector<std::string>& values) = 0;
   virtual void Summary(const BatchSummary& summary) = 0;
   virtual void Estimate(const TreeEstimate& estimate) = 0;
+  // The output goes on after solutions of an earlier run (a resumed
+  // listing): no CSV header again.
+  virtual void AfterSolutions() {}
   void Flush() { out_.Flush(); }
 
  protected:

@@ -28,6 +28,8 @@ struct BatchRequest {
   bool estimate = false;
   std::uint64_t seed = 1;
   std::int64_t probes = 0;  // 0: the estimator's default
+  std::string journal;      // --journal FILE; empty: none
+  std::string output;       // --output FILE; empty: standard output
 };
 
 // The request, or the exit status when the command line asked for the help

@@ -1,0 +1,45 @@
+// Layer: batch (may include batch/, calculation/, report/, search/ and
+// dialogue/ headers).
+//
+// The journal of a run that may be killed and started again (--journal
+// FILE): a header naming the problem, the options that change the result and
+// the program's version, then one line a finished piece, each written and
+// synced before the piece counts as done. A journal of another problem or
+// version is refused; a last line cut by a kill is dropped and redone.
+#pragma once
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include "batch/piece_count.h"
+
+class Journal {
+ public:
+  ~Journal();
+  // Opens (or creates) the journal at `path` for the run that `header`
+  // names (lines ending in newlines). False with a one-line message in
+  // `error` when it belongs to another run or is damaged before its end.
+  bool Open(const std::string& path, const std::string& header, std::string& error);
+  // The result of piece `index` of n's tree, when a record holds it.
+  const PieceResult* Done(int n, std::size_t index) const;
+  // Writes and syncs the piece's record, with the length of a listing's
+  // output file once the piece's solutions are in it (0 for a count); false
+  // (with errno's meaning in `error`) when the disk refused it.
+  bool Record(int n, std::size_t index, const PieceResult& result, long long outputEnd, std::string& error);
+  // The listing's output length of the last record: what a resumed listing
+  // keeps of its output file.
+  long long OutputEnd() const { return outputEnd_; }
+  bool Empty() const { return done_.empty(); }
+  // A record holds solutions.
+  bool AnySolutions() const;
+
+ private:
+  bool ReadRecords(const std::string& content, std::size_t start, std::string& error);
+  bool WriteSynced(const std::string& text, std::string& error);
+
+  int fd_ = -1;
+  std::string path_;
+  std::map<std::pair<int, std::size_t>, PieceResult> done_;
+  long long outputEnd_ = 0;
+};

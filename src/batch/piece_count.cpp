@@ -1,0 +1,183 @@
+// Counting one piece of a tree, and a piece's figures written as text and
+// read back.
+#include "batch/piece_count.h"
+
+#include <sstream>
+
+#include "search/zz_words.h"
+
+namespace {
+
+using NTL::ZZ;
+
+// A count keeps only the extremes, which a run carries whole: runs as long
+// as the walk makes them.
+constexpr std::uint64_t kCountRunLimit = std::uint64_t{1} << 58;
+
+// Enough pieces that the slowest one is a small share of the whole; a depth
+// that makes more than kMostPieces is not taken, since each piece costs a
+// start of the threads, a message and a synced record (about a millisecond).
+constexpr std::size_t kPiecesWanted = 256;
+constexpr std::size_t kMostPieces = 2000;
+
+ZZ ZZOfValue(const ValueRef& value) { return value.isWord ? ZZOf(value.word) : *value.big; }
+
+// x[1..n] of the solution the view shows.
+std::vector<std::string> ValuesOf(const SolutionView& view) {
+  std::vector<std::string> values;
+  for (int i = 1; i <= view.prefixLength(); ++i) values.push_back(Decimal(ValueRef{false, 0, &view.PrefixValue(i)}));
+  for (int i = view.prefixLength() + 1; i <= view.n(); ++i) values.push_back(Decimal(view.Value(i)));
+  return values;
+}
+
+// "a,b,c", or "-" for no solution.
+std::string Joined(const std::vector<std::string>& values) {
+  if (values.empty()) return "-";
+  std::string text;
+  for (const std::string& value : values) text += (text.empty() ? "" : ",") + value;
+  return text;
+}
+
+bool AllDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+bool Split(const std::string& text, std::vector<std::string>& values) {
+  values.clear();
+  if (text == "-") return true;
+  std::string value;
+  std::istringstream in(text);
+  while (std::getline(in, value, ',')) {
+    if (!AllDigits(value)) return false;
+    values.push_back(value);
+  }
+  return !values.empty();
+}
+
+ZZ FromDigits(const std::string& digits) {
+  std::istringstream in(digits);
+  ZZ value;
+  in >> value;
+  return value;
+}
+
+}  // namespace
+
+std::string Decimal(const ValueRef& value) {
+  if (value.isWord) {
+    char digits[kU128Digits];
+    char* end = digits + sizeof digits;
+    return std::string(FormatDecimal(value.word, end), end);
+  }
+  std::ostringstream text;
+  text << *value.big;
+  return text.str();
+}
+
+bool CountPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceResult& result) {
+  result = PieceResult{};
+  Enumeration search(setup, piece, options);
+  search.SendRuns(kCountRunLimit);
+  while (search.Next()) {
+    const SolutionView& view = search.Current();
+    if (result.count == 0) {
+      search.SelectInRun(1);
+      result.first = ValuesOf(view);
+      search.SelectInRun(view.count());
+      result.largestLast = ZZOfValue(view.LargestLast());
+      result.smallestFirst = ZZOfValue(view.First());
+    } else {
+      const ZZ largest = ZZOfValue(view.LargestLast()), smallest = ZZOfValue(view.First());
+      if (largest > result.largestLast) result.largestLast = largest;
+      if (smallest < result.smallestFirst) result.smallestFirst = smallest;
+    }
+    result.count += view.count();
+  }
+  if (options.stopRequested != nullptr && options.stopRequested()) return false;
+  if (result.count > 0) result.last = ValuesOf(search.Current());
+  return true;
+}
+
+bool ListPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceResult& result,
+               std::string& listing) {
+  result = PieceResult{};
+  listing.clear();
+  Enumeration search(setup, piece, options);
+  std::vector<std::string> values;
+  while (search.Next()) {
+    const SolutionView& view = search.Current();
+    values = ValuesOf(view);
+    const ZZ largest = ZZOfValue(view.LargestLast()), smallest = ZZOfValue(view.First());
+    if (result.count == 0) {
+      result.first = values;
+      result.largestLast = largest;
+      result.smallestFirst = smallest;
+    }
+    if (largest > result.largestLast) result.largestLast = largest;
+    if (smallest < result.smallestFirst) result.smallestFirst = smallest;
+    ++result.count;
+    listing += Joined(values) + '\n';
+  }
+  if (options.stopRequested != nullptr && options.stopRequested()) return false;
+  result.last = values;
+  return true;
+}
+
+void ReadListing(const std::string& listing, std::vector<std::vector<std::string>>& solutions) {
+  solutions.clear();
+  std::istringstream in(listing);
+  std::string line;
+  std::vector<std::string> values;
+  while (std::getline(in, line)) {
+    if (Split(line, values)) solutions.push_back(values);
+  }
+}
+
+void Combine(PieceResult& total, const PieceResult& later) {
+  if (later.count == 0) return;
+  if (total.count == 0) {
+    total = later;
+    return;
+  }
+  total.count += later.count;
+  if (later.largestLast > total.largestLast) total.largestLast = later.largestLast;
+  if (later.smallestFirst < total.smallestFirst) total.smallestFirst = later.smallestFirst;
+  total.last = later.last;
+}
+
+std::string PieceText(const PieceResult& result) {
+  std::ostringstream text;
+  text << result.count;
+  if (result.count == 0) return text.str() + " - - - -";
+  text << ' ' << result.largestLast << ' ' << result.smallestFirst << ' ' << Joined(result.first) << ' '
+       << Joined(result.last);
+  return text.str();
+}
+
+bool ReadPieceText(const std::string& text, PieceResult& result) {
+  std::istringstream in(text);
+  std::string count, largest, smallest, first, last, extra;
+  if (!(in >> count >> largest >> smallest >> first >> last) || (in >> extra)) return false;
+  if (!AllDigits(count) || count.size() > 18) return false;
+  result = PieceResult{};
+  result.count = std::stoll(count);
+  if (result.count == 0) return largest == "-" && smallest == "-" && first == "-" && last == "-";
+  if (!AllDigits(largest) || !AllDigits(smallest)) return false;
+  result.largestLast = FromDigits(largest);
+  result.smallestFirst = FromDigits(smallest);
+  return Split(first, result.first) && Split(last, result.last) && !result.first.empty() && !result.last.empty();
+}
+
+void SplitTree(const SearchSetup& setup, std::vector<Subtree>& pieces) {
+  ListSubtrees(setup, 0, pieces);
+  std::vector<Subtree> finer;
+  for (int depth = 1; depth <= setup.n - 3 && pieces.size() < kPiecesWanted; ++depth) {
+    ListSubtrees(setup, depth, finer);
+    if (finer.size() > kMostPieces && pieces.size() > 1) return;
+    pieces.swap(finer);
+  }
+}

@@ -1,0 +1,46 @@
+// Layer: batch (may include batch/, calculation/, report/, search/ and
+// dialogue/ headers).
+//
+// The count of one piece of a search's tree (search/engine.h's Subtree) and
+// its figures, the way a journal keeps them and an MPI rank sends them: the
+// pieces' results, combined in the walk's order, are those of the whole tree.
+#pragma once
+
+#include <NTL/ZZ.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "search/engine.h"
+
+struct PieceResult {
+  std::int64_t count = 0;
+  NTL::ZZ largestLast, smallestFirst;    // meaningful when count > 0
+  std::vector<std::string> first, last;  // the piece's first and last solutions
+};
+
+// Counts the piece; false when the stop request ended it before its end.
+bool CountPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceResult& result);
+
+// Lists the piece's solutions into `listing`, one a line, values separated
+// by commas; false when the stop request ended it before its end.
+bool ListPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceResult& result,
+               std::string& listing);
+// The solutions of a listing, each as its values.
+void ReadListing(const std::string& listing, std::vector<std::vector<std::string>>& solutions);
+
+// Adds `later` (a piece after every piece already in `total`) to `total`.
+void Combine(PieceResult& total, const PieceResult& later);
+
+// The result as one line's words, without spaces around it or a newline.
+std::string PieceText(const PieceResult& result);
+// Reads PieceText's words back; false when they are not such words.
+bool ReadPieceText(const std::string& text, PieceResult& result);
+
+// The pieces of setup.n's tree that a distributed or resumable run hands
+// out: the first depth with enough of them for the work to spread.
+void SplitTree(const SearchSetup& setup, std::vector<Subtree>& pieces);
+
+// A value of the engine as decimal digits.
+std::string Decimal(const ValueRef& value);

@@ -1,0 +1,176 @@
+// The ranks of an MPI job: rank 0 hands out the pieces, one at a time to
+// whichever rank asks, so that no rank is left with a long queue of its own.
+#include "batch/piece_farm.h"
+
+#ifdef EGYPTIAN_WITH_MPI
+#include <mpi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Messages: a piece's result, rank 0's work and its dismissal.
+enum Tag { kResult = 2, kWork = 3, kDismiss = 4 };
+
+// Pieces sent to a rank before its results come back: one in work, one
+// waiting, so that the message's way back and forth costs the rank no time.
+constexpr int kPiecesAhead = 2;
+
+// A result that a stop request cut short.
+constexpr char kStopped[] = "stopped";
+
+bool mpiStarted = false;
+// Rank 0: the ranks waiting for work between two calls of HandOutPieces.
+std::vector<int> idleRanks;
+bool readyGathered = false;
+
+// How long a rank waiting for a message sleeps between two looks: MPI's own
+// wait spins on a core, which the ranks' threads on the same machine need; a
+// fifth of a millisecond is nothing beside a piece's seconds.
+constexpr auto kPollPause = std::chrono::microseconds(200);
+
+std::string Receive(int source, int& tag, int& from) {
+  MPI_Status status;
+  int arrived = 0;
+  for (;;) {
+    MPI_Iprobe(source, MPI_ANY_TAG, MPI_COMM_WORLD, &arrived, &status);
+    if (arrived != 0) break;
+    std::this_thread::sleep_for(kPollPause);
+  }
+  int length = 0;
+  MPI_Get_count(&status, MPI_CHAR, &length);
+  std::string text(static_cast<std::size_t>(length), '\0');
+  MPI_Recv(text.data(), length, MPI_CHAR, status.MPI_SOURCE, status.MPI_TAG, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
+  tag = status.MPI_TAG;
+  from = status.MPI_SOURCE;
+  return text;
+}
+
+void Send(int rank, int tag, const std::string& text) {
+  MPI_Send(text.data(), static_cast<int>(text.size()), MPI_CHAR, rank, tag, MPI_COMM_WORLD);
+}
+
+// Started by mpirun (or Slurm's srun): its launcher leaves its marks in the
+// environment. Alone, the program does not start MPI at all.
+bool UnderLauncher() {
+  for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMIX_RANK", "PMI_RANK", "PMI_SIZE"}) {
+    if (std::getenv(name) != nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void StartRanks(int* argc, char*** argv) {
+  if (!UnderLauncher()) return;
+  MPI_Init(argc, argv);
+  mpiStarted = true;
+}
+
+void EndRanks() {
+  if (mpiStarted) MPI_Finalize();
+  mpiStarted = false;
+}
+
+int RankCount() {
+  int size = 1;
+  if (mpiStarted) MPI_Comm_size(MPI_COMM_WORLD, &size);
+  return size;
+}
+
+int OwnRank() {
+  int rank = 0;
+  if (mpiStarted) MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+  return rank;
+}
+
+// Rank 0, at its first need of them: every other rank waits for work.
+static void GatherRanks() {
+  if (readyGathered) return;
+  for (int rank = 1; rank < RankCount(); ++rank) idleRanks.push_back(rank);
+  readyGathered = true;
+}
+
+bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const PieceDone& done) {
+  GatherRanks();
+  std::size_t next = 0, outstanding = 0;
+  bool going = true;
+  // Pieces in a rank's hands; it is idle again when it has none.
+  std::vector<int> held(static_cast<std::size_t>(RankCount()), 0);
+  auto give = [&](int rank) {
+    if (!going || next == todo.size()) return false;
+    Send(rank, kWork, std::to_string(n) + " " + std::to_string(todo[next++]));
+    ++outstanding;
+    ++held[static_cast<std::size_t>(rank)];
+    return true;
+  };
+  // Every idle rank gets kPiecesAhead pieces, then each result brings its
+  // rank another, so that a rank never waits for the answer to its result.
+  std::vector<int> waiting;
+  waiting.swap(idleRanks);
+  for (const int rank : waiting) {
+    for (int ahead = 0; ahead < kPiecesAhead; ++ahead) give(rank);
+    if (held[static_cast<std::size_t>(rank)] == 0) idleRanks.push_back(rank);
+  }
+  while (outstanding > 0) {
+    int tag = 0, from = 0;
+    const std::string text = Receive(MPI_ANY_SOURCE, tag, from);
+    --outstanding;
+    // "index result\n" then the listing.
+    const std::size_t lineEnd = std::min(text.find('\n'), text.size());
+    std::istringstream in(text.substr(0, lineEnd));
+    std::size_t index = 0;
+    std::string rest;
+    in >> index;
+    std::getline(in, rest);
+    const std::string listing = lineEnd < text.size() ? text.substr(lineEnd + 1) : std::string();
+    PieceResult result;
+    if (rest == std::string(" ") + kStopped || !ReadPieceText(rest, result) || !done(index, result, listing)) {
+      going = false;
+    }
+    --held[static_cast<std::size_t>(from)];
+    if (!give(from) && held[static_cast<std::size_t>(from)] == 0) idleRanks.push_back(from);
+  }
+  return going;
+}
+
+void DismissRanks() {
+  GatherRanks();
+  for (const int rank : idleRanks) Send(rank, kDismiss, "");
+  idleRanks.clear();
+}
+
+void ServePieces(const PieceCounter& count) {
+  for (;;) {
+    int tag = 0, from = 0;
+    const std::string text = Receive(0, tag, from);
+    if (tag == kDismiss) return;
+    std::istringstream in(text);
+    int n = 0;
+    std::size_t index = 0;
+    in >> n >> index;
+    PieceResult result;
+    std::string listing;
+    const bool finished = count(n, index, result, listing);
+    Send(0, kResult,
+         std::to_string(index) + " " + (finished ? PieceText(result) + "\n" + listing : std::string(kStopped)));
+  }
+}
+
+#else  // one rank
+
+void StartRanks(int* /*argc*/, char*** /*argv*/) {}
+void EndRanks() {}
+int RankCount() { return 1; }
+int OwnRank() { return 0; }
+bool HandOutPieces(int /*n*/, const std::vector<std::size_t>& /*todo*/, const PieceDone& /*done*/) { return false; }
+void DismissRanks() {}
+void ServePieces(const PieceCounter& /*count*/) {}
+
+#endif

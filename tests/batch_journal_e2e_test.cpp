@@ -1,0 +1,235 @@
+// egyptian-batch's journal and its MPI ranks end to end: a count killed at
+// random moments and started again from its journal, journals that are not
+// the run's refused, and a job of 1 to 4 ranks printing the single process's
+// output byte for byte.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/small_random.h"
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+// A count of a few seconds whose tree splits in some hundreds of pieces.
+const Words kCount = {"1", "--n", "8", "--max-xn", "500", "--count", "--threads", "2"};
+
+ProgramRun Batch(const Words& arguments, int seconds = 120) {
+  RunOptions options;
+  options.input = RunOptions::Input::kDevNull;
+  options.binary = EGYPTIAN_BATCH_BINARY;
+  options.arguments = arguments;
+  options.seconds = seconds;
+  return RunProgram("", options);
+}
+
+Words With(Words words, const Words& more) {
+  words.insert(words.end(), more.begin(), more.end());
+  return words;
+}
+
+std::string TempPath(const std::string& name) {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir != nullptr ? dir : "/tmp") + "/egyptian_" + std::to_string(getpid()) + "_" + name;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// Starts the program (or mpirun with it) and kills it with SIGKILL after
+// `milliseconds`, unless it ended before.
+void RunAndKill(const char* binary, const Words& arguments, int milliseconds) {
+  const pid_t child = fork();
+  if (child == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    setpgid(0, 0);  // mpirun's ranks die with it
+    std::vector<char*> argv{const_cast<char*>(binary)};
+    for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    execv(binary, argv.data());
+    _exit(127);
+  }
+  usleep(static_cast<useconds_t>(milliseconds) * 1000);
+  kill(-child, SIGKILL);
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
+TEST(BatchJournal, KilledCountsAndListingsResumeToTheUninterruptedResult) {
+  const std::regex seconds("\"seconds\":[0-9.e+-]+");
+  const Words listing = {"1", "--n", "8", "--max-xn", "300", "--threads", "2"};  // 64037 solutions
+  struct Case {
+    Words arguments;
+    int trials;
+  };
+  const std::vector<Case> cases = {{With(kCount, {"--format", "csv"}), 5},
+                                   {With(listing, {"--format", "csv"}), 3},
+                                   {With(listing, {"--format", "json"}), 2}};
+  SmallRandom random(21);
+  for (const Case& c : cases) {
+    const ProgramRun whole = Batch(c.arguments);
+    ASSERT_EQ(whole.exitStatus, 0) << whole.errors;
+    const std::string expected = std::regex_replace(whole.output, seconds, "");
+    const std::string journal = TempPath("killed.journal"), output = TempPath("killed.out");
+    for (int trial = 0; trial < c.trials; ++trial) {
+      std::remove(journal.c_str());
+      std::remove(output.c_str());
+      const Words run = With(c.arguments, {"--journal", journal, "--output", output});
+      // Killed twice, at random moments of its first seconds, then let finish.
+      RunAndKill(EGYPTIAN_BATCH_BINARY, run, random.Between(50, 1500));
+      RunAndKill(EGYPTIAN_BATCH_BINARY, run, random.Between(50, 1500));
+      const ProgramRun resumed = Batch(run);
+      EXPECT_EQ(resumed.exitStatus, 0) << c.arguments[4] << " trial " << trial << ": " << resumed.errors;
+      EXPECT_EQ(std::regex_replace(ReadFile(output), seconds, ""), expected) << c.arguments[4] << " trial " << trial;
+      // Once finished, the journal alone gives the result: no piece is redone.
+      const std::string finished = ReadFile(journal);
+      const ProgramRun again = Batch(run);
+      EXPECT_EQ(std::regex_replace(ReadFile(output), seconds, ""), expected);
+      EXPECT_EQ(ReadFile(journal), finished);
+    }
+    std::remove(journal.c_str());
+    std::remove(output.c_str());
+  }
+}
+
+TEST(BatchJournal, ARecordCutByAKillIsDroppedAndRedone) {
+  const Words problem = {"3/7", "--n", "6", "--count", "--format", "json"};
+  const ProgramRun whole = Batch(problem);
+  const std::string journal = TempPath("cut.journal");
+  std::remove(journal.c_str());
+  ASSERT_EQ(Batch(With(problem, {"--journal", journal})).exitStatus, 0);
+  const std::string full = ReadFile(journal);
+  // The last record, and a record in the middle, cut at several places.
+  const std::size_t lastStart = full.rfind('\n', full.size() - 2) + 1;
+  for (const std::size_t keep : {lastStart + 3, full.size() - 3, full.size() - 1}) {
+    WriteFile(journal, full.substr(0, keep));
+    const ProgramRun resumed = Batch(With(problem, {"--journal", journal}));
+    EXPECT_EQ(resumed.exitStatus, 0) << resumed.errors;
+    EXPECT_NE(resumed.errors.find("cut last record"), std::string::npos) << resumed.errors;
+    const std::regex seconds("\"seconds\":[0-9.e+-]+");
+    EXPECT_EQ(std::regex_replace(resumed.output, seconds, ""), std::regex_replace(whole.output, seconds, ""));
+    EXPECT_EQ(ReadFile(journal), full) << "the record is made again, the same";
+  }
+  std::remove(journal.c_str());
+}
+
+TEST(BatchJournal, AJournalOfAnotherRunIsRefused) {
+  const Words problem = {"3/7", "--n", "6", "--count"};
+  const std::string journal = TempPath("foreign.journal");
+  std::remove(journal.c_str());
+  ASSERT_EQ(Batch(With(problem, {"--journal", journal})).exitStatus, 0);
+  const std::string full = ReadFile(journal);
+  const std::size_t middle = full.find("piece 6 50 ");
+  ASSERT_NE(middle, std::string::npos);
+  struct Case {
+    const char* what;
+    Words arguments;
+    std::string journal;
+  };
+  const std::vector<Case> cases = {
+      {"another fraction", {"3/11", "--n", "6", "--count"}, full},
+      {"another bound", {"3/7", "--n", "6", "--count", "--max-xn", "100000"}, full},
+      {"another type", {"3/7", "--n", "6", "--count", "--type", "1"}, full},
+      {"a newer version", problem, std::regex_replace(full, std::regex("\nversion [^\n]*\n"), "\nversion 99.0.0\n")},
+      {"a damaged record before the end", problem, full.substr(0, middle) + "piece 6 50 x" + full.substr(middle + 12)},
+      {"not a journal", problem, "some text of mine\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile(journal, c.journal);
+    const ProgramRun run = Batch(With(c.arguments, {"--journal", journal}));
+    EXPECT_EQ(run.exitStatus, 2) << c.what;
+    EXPECT_EQ(run.output, "") << c.what;
+    EXPECT_NE(run.errors.find(journal), std::string::npos) << c.what << ": " << run.errors;
+    EXPECT_EQ(ReadFile(journal), c.journal) << c.what << ": the journal is left as it was";
+  }
+  // A listing keeps one with its own output file; --first keeps none.
+  EXPECT_EQ(Batch({"3/7", "--n", "6", "--journal", journal}).exitStatus, 2);
+  EXPECT_EQ(Batch({"3/7", "--n", "6", "--first", "5", "--output", "x", "--journal", journal}).exitStatus, 2);
+  std::remove(journal.c_str());
+}
+
+#ifdef EGYPTIAN_MPIRUN
+// mpirun's words before the program: K ranks on this one machine.
+Words MpiRun(int ranks, const Words& arguments) {
+  Words words = {"-np", std::to_string(ranks), "--oversubscribe"};
+  if (geteuid() == 0) words.push_back("--allow-run-as-root");
+  words.push_back(EGYPTIAN_BATCH_BINARY);
+  return With(words, arguments);
+}
+
+ProgramRun Mpi(int ranks, const Words& arguments) {
+  RunOptions options;
+  options.input = RunOptions::Input::kDevNull;
+  options.binary = EGYPTIAN_MPIRUN;
+  options.arguments = MpiRun(ranks, arguments);
+  options.seconds = 300;
+  return RunProgram("", options);
+}
+
+TEST(BatchMpi, CountsAndListingsOfAnyNumberOfRanksAreTheSingleProcesss) {
+  const std::regex seconds("\"seconds\":[0-9.e+-]+");
+  const std::vector<Words> problems = {
+      {"3/7", "--n", "6", "--count", "--threads", "1"},
+      {"1", "--n", "7", "--max-xn", "2000", "--count", "--threads", "1"},
+      {"5/121", "--count", "--threads", "1"},                  // no solution at the first n's
+      {"1", "--n", "7", "--max-xn", "200", "--threads", "1"},  // 3902 solutions
+      {"4/13", "--max-xn", "5000", "--list", "--threads", "1"},
+      {"3/7", "--n", "6", "--first", "1000", "--threads", "1"},
+      {"2/3", "--type", "1", "--n-min", "2", "--threads", "1"},  // a single solution
+  };
+  for (const Words& problem : problems) {
+    for (const char* format : {"text", "csv", "json"}) {
+      const Words arguments = With(problem, {"--format", format});
+      const ProgramRun single = Batch(arguments);
+      for (int ranks = 1; ranks <= 4; ++ranks) {
+        const ProgramRun run = Mpi(ranks, arguments);
+        EXPECT_EQ(run.exitStatus, single.exitStatus) << problem[0] << " " << ranks << ": " << run.errors;
+        EXPECT_EQ(std::regex_replace(run.output, seconds, ""), std::regex_replace(single.output, seconds, ""))
+            << problem[0] << " " << format << ", " << ranks << " ranks";
+      }
+    }
+  }
+}
+
+TEST(BatchMpi, AKilledJobResumesFromItsJournal) {
+  const Words listing = {"1", "--n", "8", "--max-xn", "300", "--threads", "1", "--format", "csv"};
+  SmallRandom random(9);
+  for (const Words& arguments : {kCount, listing}) {
+    const ProgramRun whole = Batch(arguments);
+    for (int trial = 0; trial < 2; ++trial) {
+      const std::string journal = TempPath("mpi.journal"), output = TempPath("mpi.out");
+      std::remove(journal.c_str());
+      std::remove(output.c_str());
+      const Words run = With(arguments, {"--journal", journal, "--output", output});
+      RunAndKill(EGYPTIAN_MPIRUN, MpiRun(3, run), random.Between(500, 3000));
+      const ProgramRun resumed = Mpi(2, run);
+      EXPECT_EQ(resumed.exitStatus, 0) << resumed.errors;
+      EXPECT_EQ(ReadFile(output), whole.output) << arguments[4] << " trial " << trial;
+      std::remove(journal.c_str());
+      std::remove(output.c_str());
+    }
+  }
+}
+#endif
+
+}  // namespace
