@@ -2,13 +2,16 @@
 // random moments and started again from its journal, journals that are not
 // the run's refused, and a job of 1 to 4 ranks printing the single process's
 // output byte for byte.
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -53,16 +56,50 @@ std::string ReadFile(const std::string& path) {
 
 void WriteFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
+// The processes whose parent is `parent`.
+std::vector<pid_t> ChildrenOf(pid_t parent) {
+  std::vector<pid_t> children;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return children;
+  while (const dirent* entry = readdir(proc)) {
+    const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+    if (pid <= 0) continue;
+    // "pid (name) state ppid ...": the name may hold spaces, not ")" last.
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) continue;
+    std::istringstream rest(stat.substr(nameEnd + 1));
+    char state = 0;
+    long ppid = 0;
+    if (rest >> state >> ppid && ppid == parent) children.push_back(pid);
+  }
+  closedir(proc);
+  return children;
+}
+
+// The process is there and not a zombie (which a container's first process
+// may never reap).
+bool Alive(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t nameEnd = stat.rfind(')');
+  return nameEnd != std::string::npos && nameEnd + 2 < stat.size() && stat[nameEnd + 2] != 'Z';
+}
+
+// How a run is killed: the whole job at once, as a scheduler ends it (the
+// launcher and each of its ranks, which mpirun puts in groups of their own),
+// or a single rank, the launcher left to end the others.
+enum class Kill { kJob, kOneRank };
+
 // Starts the program (or mpirun with it) and kills it with SIGKILL after
-// `milliseconds`, unless it ended before.
-void RunAndKill(const char* binary, const Words& arguments, int milliseconds) {
+// `milliseconds`, unless it ended before; returns once every process of the
+// run is gone.
+void RunAndKill(const char* binary, const Words& arguments, int milliseconds, Kill kill = Kill::kJob, int victim = 0) {
   const pid_t child = fork();
   if (child == 0) {
     const int null = open("/dev/null", O_RDWR);
     dup2(null, 0);
     dup2(null, 1);
     dup2(null, 2);
-    setpgid(0, 0);  // mpirun's ranks die with it
     std::vector<char*> argv{const_cast<char*>(binary)};
     for (const std::string& word : arguments) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
@@ -70,9 +107,20 @@ void RunAndKill(const char* binary, const Words& arguments, int milliseconds) {
     _exit(127);
   }
   usleep(static_cast<useconds_t>(milliseconds) * 1000);
-  kill(-child, SIGKILL);
-  kill(child, SIGKILL);
+  std::vector<pid_t> ranks = ChildrenOf(child);
+  if (kill == Kill::kOneRank && !ranks.empty()) {
+    ::kill(ranks[static_cast<std::size_t>(victim) % ranks.size()], SIGKILL);
+    // The launcher ends the job; a launcher that hangs fails the test below.
+    for (int wait = 0; wait < 600 && waitpid(child, nullptr, WNOHANG) == 0; ++wait) usleep(50000);
+    ranks = ChildrenOf(child);
+  }
+  ::kill(child, SIGKILL);
+  for (const pid_t rank : ranks) ::kill(rank, SIGKILL);
   waitpid(child, nullptr, 0);
+  // Orphaned ranks belong to init now: wait until they are gone.
+  for (const pid_t rank : ranks) {
+    while (Alive(rank)) usleep(10000);
+  }
 }
 
 TEST(BatchJournal, KilledCountsAndListingsResumeToTheUninterruptedResult) {
@@ -162,6 +210,15 @@ TEST(BatchJournal, AJournalOfAnotherRunIsRefused) {
     EXPECT_NE(run.errors.find(journal), std::string::npos) << c.what << ": " << run.errors;
     EXPECT_EQ(ReadFile(journal), c.journal) << c.what << ": the journal is left as it was";
   }
+  // A journal that another run holds (here the test itself).
+  WriteFile(journal, full);
+  const int held = open(journal.c_str(), O_RDONLY);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const ProgramRun second = Batch(With(problem, {"--journal", journal}));
+  EXPECT_EQ(second.exitStatus, 2);
+  EXPECT_NE(second.errors.find("in use by another run"), std::string::npos) << second.errors;
+  close(held);
+  EXPECT_EQ(ReadFile(journal), full);
   // A listing keeps one with its own output file; --first keeps none.
   EXPECT_EQ(Batch({"3/7", "--n", "6", "--journal", journal}).exitStatus, 2);
   EXPECT_EQ(Batch({"3/7", "--n", "6", "--first", "5", "--output", "x", "--journal", journal}).exitStatus, 2);
@@ -216,15 +273,16 @@ TEST(BatchMpi, AKilledJobResumesFromItsJournal) {
   SmallRandom random(9);
   for (const Words& arguments : {kCount, listing}) {
     const ProgramRun whole = Batch(arguments);
-    for (int trial = 0; trial < 2; ++trial) {
+    // The whole job killed, then a single rank (rank 0 or another).
+    for (const Kill kill : {Kill::kJob, Kill::kOneRank}) {
       const std::string journal = TempPath("mpi.journal"), output = TempPath("mpi.out");
       std::remove(journal.c_str());
       std::remove(output.c_str());
       const Words run = With(arguments, {"--journal", journal, "--output", output});
-      RunAndKill(EGYPTIAN_MPIRUN, MpiRun(3, run), random.Between(500, 3000));
+      RunAndKill(EGYPTIAN_MPIRUN, MpiRun(3, run), random.Between(500, 3000), kill, random.Between(0, 2));
       const ProgramRun resumed = Mpi(2, run);
       EXPECT_EQ(resumed.exitStatus, 0) << resumed.errors;
-      EXPECT_EQ(ReadFile(output), whole.output) << arguments[4] << " trial " << trial;
+      EXPECT_EQ(ReadFile(output), whole.output) << arguments[4] << (kill == Kill::kJob ? " job" : " rank") << " killed";
       std::remove(journal.c_str());
       std::remove(output.c_str());
     }

@@ -3,6 +3,7 @@
 #include "batch/journal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -75,7 +76,17 @@ bool Journal::Open(const std::string& path, const std::string& header, std::stri
   path_ = path;
   fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   std::string content;
-  if (fd_ < 0 || !ReadAll(fd_, content)) {
+  if (fd_ < 0) {
+    error = path + ": " + std::strerror(errno);
+    return false;
+  }
+  // Two runs appending to one journal would mix their records: a job killed
+  // by the loss of its launcher may leave ranks that still write for a while.
+  if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    error = path + ": " + (errno == EWOULDBLOCK ? std::string("in use by another run") : std::strerror(errno));
+    return false;
+  }
+  if (!ReadAll(fd_, content)) {
     error = path + ": " + std::strerror(errno);
     return false;
   }

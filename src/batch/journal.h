@@ -5,7 +5,9 @@
 // FILE): a header naming the problem, the options that change the result and
 // the program's version, then one line a finished piece, each written and
 // synced before the piece counts as done. A journal of another problem or
-// version is refused; a last line cut by a kill is dropped and redone.
+// version is refused; a last line cut by a kill is dropped and redone. A
+// journal is held by one run at a time (a lock the system drops with the
+// run's process).
 #pragma once
 
 #include <map>
@@ -19,7 +21,8 @@ class Journal {
   ~Journal();
   // Opens (or creates) the journal at `path` for the run that `header`
   // names (lines ending in newlines). False with a one-line message in
-  // `error` when it belongs to another run or is damaged before its end.
+  // `error` when it belongs to another run, another run holds it, or it is
+  // damaged before its end.
   bool Open(const std::string& path, const std::string& header, std::string& error);
   // The result of piece `index` of n's tree, when a record holds it.
   const PieceResult* Done(int n, std::size_t index) const;
