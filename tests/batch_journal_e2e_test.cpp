@@ -201,6 +201,8 @@ TEST(BatchJournal, AJournalOfAnotherRunIsRefused) {
       {"a newer version", problem, std::regex_replace(full, std::regex("\nversion [^\n]*\n"), "\nversion 99.0.0\n")},
       {"a damaged record before the end", problem, full.substr(0, middle) + "piece 6 50 x" + full.substr(middle + 12)},
       {"not a journal", problem, "some text of mine\n"},
+      {"another split of the tree", problem,
+       std::regex_replace(full, std::regex("\npiece 6 0 [^ ]+ "), "\npiece 6 0 9,9 ")},
   };
   for (const Case& c : cases) {
     WriteFile(journal, c.journal);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -79,6 +80,34 @@ TEST(Engine, PiecesInWalkOrderMakeTheWholeSearch) {
       }
       EXPECT_EQ(joined, expected) << c.p << "/" << c.q << " n = " << c.n << ", depth " << depth;
     }
+  }
+}
+
+// Pieces split again and again at random (into prefixes, runs of children,
+// down to single pair nodes) still make the whole search in walk order, and
+// each split keeps the order of what it splits.
+TEST(Engine, PiecesSplitAtRandomMakeTheWholeSearch) {
+  SmallRandom random(17);
+  std::printf("seed 17\n");
+  for (const SearchCase& c : kCases) {
+    const SearchSetup setup = SetupOf(c);
+    Enumeration whole(setup, Threads(1));
+    const std::string expected = AllOf(whole);
+    std::vector<Subtree> pieces, finer;
+    ListSubtrees(setup, 0, pieces);
+    for (int split = 0; split < 60; ++split) {
+      const std::size_t at = random.Below(pieces.size());
+      SplitPiece(setup, pieces[at], 2 + random.Below(4), finer);
+      EXPECT_GT(PieceWeight(setup, pieces[at]), 0);
+      pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(at));
+      pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(at), finer.begin(), finer.end());
+    }
+    std::string joined;
+    for (const Subtree& piece : pieces) {
+      Enumeration part(setup, piece, Threads(1 + static_cast<int>(random.Below(2))));
+      joined += AllOf(part);
+    }
+    EXPECT_EQ(joined, expected) << c.p << "/" << c.q << " n = " << c.n << ", " << pieces.size() << " pieces";
   }
 }
 

@@ -120,13 +120,14 @@ class BatchRun {
     std::vector<PieceResult> results;
     std::vector<std::string> listings;
     std::vector<bool> arrived;
-    std::size_t next = 0;  // the first piece not yet written
-    PieceResult total;     // of the pieces before next
+    std::vector<std::string> names;  // PieceName of each
+    std::size_t next = 0;            // the first piece not yet written
+    PieceResult total;               // of the pieces before next
   };
   bool PieceDoneAt(int n, std::size_t index, const PieceResult& result, const std::string& listing,
                    PiecesInOrder& order);
   bool WriteInOrder(int n, PiecesInOrder& order);
-  bool Record(int n, std::size_t index, const PieceResult& result, long long outputEnd);
+  bool Record(int n, std::size_t index, const PiecesInOrder& order, long long outputEnd);
   bool OpenOutput(long long keep);
   bool Analyse();
   void EstimateFirstLength();
@@ -149,7 +150,8 @@ class BatchRun {
   std::vector<std::string> prefixText_;
   std::uint64_t prefixStamp_ = ~std::uint64_t{0};
   std::unique_ptr<Journal> journal_;
-  bool journalFailed_ = false;  // a record could not be written: status 3
+  bool journalFailed_ = false;   // a record could not be written: status 3
+  bool journalRefused_ = false;  // its records are of another split: status 2
 };
 
 // The problem in force, as the dialogue's entry makes it. False (with the
@@ -255,9 +257,10 @@ EngineOptions BatchRun::Options() const {
 
 // The piece's record in the journal, if there is one: false (the run then
 // stops with status 3) when it cannot be written.
-bool BatchRun::Record(int n, std::size_t index, const PieceResult& result, long long outputEnd) {
+bool BatchRun::Record(int n, std::size_t index, const PiecesInOrder& order, long long outputEnd) {
   std::string error;
-  if (!journal_ || journal_->Done(n, index) != nullptr || journal_->Record(n, index, result, outputEnd, error)) {
+  if (!journal_ || journal_->Done(n, index) != nullptr ||
+      journal_->Record(n, index, order.names[index], order.results[index], outputEnd, error)) {
     return true;
   }
   std::fprintf(stderr, "egyptian-batch: %s\n", error.c_str());
@@ -269,8 +272,8 @@ bool BatchRun::Record(int n, std::size_t index, const PieceResult& result, long 
 // written and its figures combined once every piece before it is.
 bool BatchRun::PieceDoneAt(int n, std::size_t index, const PieceResult& result, const std::string& listing,
                            PiecesInOrder& order) {
-  if (request_.mode != OutputMode::kList && !Record(n, index, result, 0)) return false;
   order.results[index] = result;
+  if (request_.mode != OutputMode::kList && !Record(n, index, order, 0)) return false;
   order.listings[index] = listing;
   order.arrived[index] = true;
   statusCount += result.count;
@@ -289,7 +292,7 @@ bool BatchRun::WriteInOrder(int n, PiecesInOrder& order) {
     Combine(order.total, order.results[order.next]);
     if (request_.mode == OutputMode::kList && journal_) {
       writer_->Flush();
-      if (fsync(1) != 0 || !Record(n, order.next, order.results[order.next], lseek(1, 0, SEEK_CUR))) {
+      if (fsync(1) != 0 || !Record(n, order.next, order, lseek(1, 0, SEEK_CUR))) {
         journalFailed_ = true;
         return false;
       }
@@ -310,6 +313,14 @@ void BatchRun::SearchPieces(int n) {
   order.results.resize(pieces.size());
   order.listings.resize(pieces.size());
   order.arrived.assign(pieces.size(), false);
+  for (const Subtree& piece : pieces) order.names.push_back(PieceName(piece));
+  std::string error;
+  if (journal_ && !journal_->Matches(n, order.names, error)) {
+    std::fprintf(stderr, "egyptian-batch: %s\n", error.c_str());
+    journalRefused_ = true;
+    summary_.complete = false;
+    return;
+  }
   std::vector<std::size_t> todo;
   statusN = n;
   statusCount = 0;
@@ -467,6 +478,12 @@ int BatchRun::Run() {
   // A resumed listing's file holds the estimate already.
   if (request_.estimate && !resumedListing) EstimateFirstLength();
   if (request_.mode != OutputMode::kNone && !StopSignalled()) SearchLengths();
+  if (journalRefused_) {
+    DismissRanks();
+    ClearStatusLine();
+    EraseStatusLine();
+    return 2;
+  }
   return End();
 }
 

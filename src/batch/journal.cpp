@@ -29,15 +29,16 @@ bool ReadAll(int fd, std::string& content) {
   }
 }
 
-// One record: "piece N INDEX OUTPUT-LENGTH <piece text> .".
-bool ParseRecord(const std::string& line, int& n, std::size_t& index, long long& outputEnd, PieceResult& result) {
+// One record: "piece N INDEX PIECE-NAME OUTPUT-LENGTH <piece text> .".
+bool ParseRecord(const std::string& line, int& n, std::size_t& index, std::string& piece, long long& outputEnd,
+                 PieceResult& result) {
   const std::size_t endLength = sizeof kRecordEnd - 1;
   if (line.size() < endLength || line.compare(line.size() - endLength, endLength, kRecordEnd) != 0) return false;
   std::istringstream in(line.substr(0, line.size() - endLength));
   std::string word;
   long long nValue = 0, indexValue = 0;
-  if (!(in >> word >> nValue >> indexValue >> outputEnd) || word != kRecordWord || nValue < 1 || indexValue < 0 ||
-      outputEnd < 0) {
+  if (!(in >> word >> nValue >> indexValue >> piece >> outputEnd) || word != kRecordWord || nValue < 1 ||
+      indexValue < 0 || outputEnd < 0) {
     return false;
   }
   std::string rest;
@@ -115,7 +116,8 @@ bool Journal::ReadRecords(const std::string& content, std::size_t start, std::st
     std::size_t index = 0;
     PieceResult result;
     long long outputEnd = 0;
-    const bool whole = end != std::string::npos && ParseRecord(line, n, index, outputEnd, result);
+    std::string piece;
+    const bool whole = end != std::string::npos && ParseRecord(line, n, index, piece, outputEnd, result);
     if (!whole) {
       const bool last = end == std::string::npos || end + 1 == content.size();
       if (!last) {
@@ -129,23 +131,38 @@ bool Journal::ReadRecords(const std::string& content, std::size_t start, std::st
       }
       return true;
     }
-    done_[{n, index}] = result;
+    done_[{n, index}] = {piece, result};
     outputEnd_ = outputEnd;
     at = end + 1;
   }
   return true;
 }
 
-const PieceResult* Journal::Done(int n, std::size_t index) const {
-  const auto found = done_.find({n, index});
-  return found == done_.end() ? nullptr : &found->second;
+bool Journal::Matches(int n, const std::vector<std::string>& pieces, std::string& error) const {
+  for (const auto& record : done_) {
+    if (record.first.first != n) continue;
+    const std::size_t index = record.first.second;
+    if (index < pieces.size() && pieces[index] == record.second.piece) continue;
+    error = path_ + ": piece " + std::to_string(index) + " of n = " + std::to_string(n) + " is " + record.second.piece +
+            " there, " + (index < pieces.size() ? pieces[index] : "none") +
+            " in this run: the tree was split otherwise";
+    return false;
+  }
+  return true;
 }
 
-bool Journal::Record(int n, std::size_t index, const PieceResult& result, long long outputEnd, std::string& error) {
+const PieceResult* Journal::Done(int n, std::size_t index) const {
+  const auto found = done_.find({n, index});
+  return found == done_.end() ? nullptr : &found->second.result;
+}
+
+bool Journal::Record(int n, std::size_t index, const std::string& piece, const PieceResult& result, long long outputEnd,
+                     std::string& error) {
   std::ostringstream line;
-  line << kRecordWord << ' ' << n << ' ' << index << ' ' << outputEnd << ' ' << PieceText(result) << kRecordEnd << '\n';
+  line << kRecordWord << ' ' << n << ' ' << index << ' ' << piece << ' ' << outputEnd << ' ' << PieceText(result)
+       << kRecordEnd << '\n';
   if (!WriteSynced(line.str(), error)) return false;
-  done_[{n, index}] = result;
+  done_[{n, index}] = {piece, result};
   outputEnd_ = outputEnd;
   return true;
 }
@@ -171,7 +188,7 @@ bool Journal::WriteSynced(const std::string& text, std::string& error) {
 
 bool Journal::AnySolutions() const {
   for (const auto& record : done_) {
-    if (record.second.count > 0) return true;
+    if (record.second.result.count > 0) return true;
   }
   return false;
 }

@@ -3,7 +3,8 @@
 //
 // The journal of a run that may be killed and started again (--journal
 // FILE): a header naming the problem, the options that change the result and
-// the program's version, then one line a finished piece, each written and
+// the program's version, then one line a finished piece (its prefix, its
+// figures and first and last solutions), each written and
 // synced before the piece counts as done. A journal of another problem or
 // version is refused; a last line cut by a kill is dropped and redone. A
 // journal is held by one run at a time (a lock the system drops with the
@@ -13,6 +14,7 @@
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "batch/piece_count.h"
 
@@ -24,12 +26,18 @@ class Journal {
   // `error` when it belongs to another run, another run holds it, or it is
   // damaged before its end.
   bool Open(const std::string& path, const std::string& header, std::string& error);
+  // The records of n's tree name the pieces `pieces` names (PieceName) at
+  // their indices: false with a one-line message in `error` otherwise (the
+  // tree was split otherwise).
+  bool Matches(int n, const std::vector<std::string>& pieces, std::string& error) const;
   // The result of piece `index` of n's tree, when a record holds it.
   const PieceResult* Done(int n, std::size_t index) const;
-  // Writes and syncs the piece's record, with the length of a listing's
-  // output file once the piece's solutions are in it (0 for a count); false
-  // (with errno's meaning in `error`) when the disk refused it.
-  bool Record(int n, std::size_t index, const PieceResult& result, long long outputEnd, std::string& error);
+  // Writes and syncs the record of piece `index` (named `piece`), with the
+  // length of a listing's output file once the piece's solutions are in it
+  // (0 for a count); false (with errno's meaning in `error`) when the disk
+  // refused it.
+  bool Record(int n, std::size_t index, const std::string& piece, const PieceResult& result, long long outputEnd,
+              std::string& error);
   // The listing's output length of the last record: what a resumed listing
   // keeps of its output file.
   long long OutputEnd() const { return outputEnd_; }
@@ -43,6 +51,10 @@ class Journal {
 
   int fd_ = -1;
   std::string path_;
-  std::map<std::pair<int, std::size_t>, PieceResult> done_;
+  struct Entry {
+    std::string piece;
+    PieceResult result;
+  };
+  std::map<std::pair<int, std::size_t>, Entry> done_;
   long long outputEnd_ = 0;
 };

@@ -14,11 +14,20 @@ using NTL::ZZ;
 // as the walk makes them.
 constexpr std::uint64_t kCountRunLimit = std::uint64_t{1} << 58;
 
-// Enough pieces that the slowest one is a small share of the whole; a depth
-// that makes more than kMostPieces is not taken, since each piece costs a
-// start of the threads, a message and a synced record (about a millisecond).
-constexpr std::size_t kPiecesWanted = 256;
-constexpr std::size_t kMostPieces = 2000;
+// The heaviest piece is split until there are kPiecesWanted pieces and none
+// weighs more than 1/kPiecesWanted of the whole: with a thousand pieces, a
+// job of a few dozen ranks still has dozens each to balance. A split makes at
+// most kSplitParts pieces, so that a node of thousands of children becomes
+// runs of them, split again only where they are heavy. Never more than
+// kMostPieces, since each piece costs a start of the threads, a message and
+// a synced record (about a millisecond).
+constexpr std::size_t kPiecesWanted = 1000;
+constexpr std::size_t kSplitParts = 64;
+constexpr std::size_t kMostPieces = 4000;
+// Nor is a piece split that weighs less than this: about a tenth of a second
+// of the engine's work (a few million nodes a second), which a millisecond
+// of cost a piece would tax more than it balances.
+constexpr double kLeastSplitWeight = 1e6;
 
 ZZ ZZOfValue(const ValueRef& value) { return value.isWord ? ZZOf(value.word) : *value.big; }
 
@@ -172,12 +181,43 @@ bool ReadPieceText(const std::string& text, PieceResult& result) {
   return Split(first, result.first) && Split(last, result.last) && !result.first.empty() && !result.last.empty();
 }
 
+std::string PieceName(const Subtree& piece) {
+  std::ostringstream name;
+  for (std::size_t i = 0; i < piece.prefix.size(); ++i) name << (i > 0 ? "," : "") << piece.prefix[i];
+  if (piece.prefix.empty()) name << '-';
+  if (piece.completionOnly) name << "/c";
+  if (piece.ChildrenOnly()) name << '/' << piece.high << '-' << piece.low;
+  return name.str();
+}
+
 void SplitTree(const SearchSetup& setup, std::vector<Subtree>& pieces) {
   ListSubtrees(setup, 0, pieces);
+  std::vector<double> weights{PieceWeight(setup, pieces[0])};
+  std::vector<bool> whole{false};  // split as far as it goes
   std::vector<Subtree> finer;
-  for (int depth = 1; depth <= setup.n - 3 && pieces.size() < kPiecesWanted; ++depth) {
-    ListSubtrees(setup, depth, finer);
-    if (finer.size() > kMostPieces && pieces.size() > 1) return;
-    pieces.swap(finer);
+  for (;;) {
+    std::size_t heaviest = pieces.size();
+    double total = 0;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      total += weights[i];
+      if (!whole[i] && (heaviest == pieces.size() || weights[i] > weights[heaviest])) heaviest = i;
+    }
+    if (heaviest == pieces.size() || weights[heaviest] < kLeastSplitWeight) return;
+    if (pieces.size() >= kPiecesWanted && weights[heaviest] * kPiecesWanted <= total) return;
+    SplitPiece(setup, pieces[heaviest], kSplitParts, finer);
+    if (finer.size() <= 1) {  // a piece that goes no deeper, or an empty one
+      whole[heaviest] = true;
+      continue;
+    }
+    if (pieces.size() + finer.size() - 1 > kMostPieces) return;
+    const auto at = static_cast<std::ptrdiff_t>(heaviest);
+    std::vector<double> finerWeights;
+    for (const Subtree& piece : finer) finerWeights.push_back(PieceWeight(setup, piece));
+    pieces.erase(pieces.begin() + at);
+    weights.erase(weights.begin() + at);
+    whole.erase(whole.begin() + at);
+    pieces.insert(pieces.begin() + at, finer.begin(), finer.end());
+    weights.insert(weights.begin() + at, finerWeights.begin(), finerWeights.end());
+    whole.insert(whole.begin() + at, finer.size(), false);
   }
 }

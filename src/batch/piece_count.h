@@ -39,8 +39,14 @@ std::string PieceText(const PieceResult& result);
 bool ReadPieceText(const std::string& text, PieceResult& result);
 
 // The pieces of setup.n's tree that a distributed or resumable run hands
-// out: the first depth with enough of them for the work to spread.
+// out, in walk order: the heaviest split again and again (by PieceWeight), so
+// that the pieces are finer where the tree is deep.
 void SplitTree(const SearchSetup& setup, std::vector<Subtree>& pieces);
+
+// The piece as one word: its prefix's values joined by commas ("-" for the
+// root), then "/c" for its completion alone or "/HIGH-LOW" for a run of its
+// children.
+std::string PieceName(const Subtree& piece);
 
 // A value of the engine as decimal digits.
 std::string Decimal(const ValueRef& value);

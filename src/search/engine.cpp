@@ -29,12 +29,12 @@ void ListFrom(const SearchSetup& setup, int depth, std::vector<ZZ>& prefix, cons
               std::vector<Subtree>& out) {
   const int level = static_cast<int>(prefix.size());
   if (level == depth) {
-    out.push_back({prefix, false});
+    out.push_back({prefix, false, ZZ(), ZZ()});
     return;
   }
   ChildRange range;
   ComputeChildRange(setup, level, level == 0 ? ZZ(0) : prefix.back(), r, range, work);
-  if (range.completion) out.push_back({prefix, true});
+  if (range.completion) out.push_back({prefix, true, ZZ(), ZZ()});
   Remainder child;
   RemainderWork remainderWork;
   for (ZZ v = range.next; v >= range.lowest; v -= setup.step) {
@@ -45,7 +45,100 @@ void ListFrom(const SearchSetup& setup, int depth, std::vector<ZZ>& prefix, cons
   }
 }
 
+// Children of a run sampled for its weight.
+constexpr long kWeightSamples = 8;
+
+// Knuth's estimate along the path of lowest values from `prefix` (remainder r).
+double LowestPathWeight(const SearchSetup& setup, std::vector<ZZ> prefix, Remainder r) {
+  BoundsWork work;
+  RemainderWork remainderWork;
+  ChildRange range;
+  Remainder child;
+  double weight = 1, product = 1;
+  for (int level = static_cast<int>(prefix.size()); level <= setup.n - 3; ++level) {
+    ComputeChildRange(setup, level, level == 0 ? ZZ(0) : prefix.back(), r, range, work);
+    if (range.next < range.lowest) break;
+    product *= NTL::conv<double>((range.next - range.lowest) / setup.step + 1);
+    weight += product;
+    SubtractUnit(r, range.lowest, nullptr, child, remainderWork);
+    r = child;
+    prefix.push_back(range.lowest);
+  }
+  return weight;
+}
+
+// The children high, high - step, ..., low of `prefix` as `parts` runs (or
+// fewer), highest first; a run of one child above the pair nodes as its prefix.
+void SplitRun(const SearchSetup& setup, const std::vector<ZZ>& prefix, const ZZ& high, const ZZ& low, std::size_t parts,
+              std::vector<Subtree>& out) {
+  const ZZ count = (high - low) / setup.step + 1;
+  const ZZ runs = count < NTL::conv<ZZ>(static_cast<long>(parts)) ? count : NTL::conv<ZZ>(static_cast<long>(parts));
+  const bool aboveThePairs = static_cast<int>(prefix.size()) < setup.n - 3;
+  ZZ top = high;
+  for (ZZ i(0); i < runs; ++i) {
+    // Run i holds count/runs children, the first count % runs of them one more.
+    ZZ length = count / runs;
+    if (i < count % runs) ++length;
+    const ZZ bottom = top - (length - 1) * setup.step;
+    Subtree piece;
+    piece.prefix = prefix;
+    if (length == 1 && aboveThePairs) {
+      piece.prefix.push_back(top);
+    } else {
+      piece.high = top;
+      piece.low = bottom;
+    }
+    out.push_back(piece);
+    top = bottom - setup.step;
+  }
+}
+
 }  // namespace
+
+double PieceWeight(const SearchSetup& setup, const Subtree& piece) {
+  if (piece.completionOnly) return 1;
+  Remainder r, child;
+  RemainderOf(setup, piece.prefix, r);
+  if (!piece.ChildrenOnly()) return LowestPathWeight(setup, piece.prefix, r);
+  const ZZ count = (piece.high - piece.low) / setup.step + 1;
+  const long samples = count < kWeightSamples ? NTL::conv<long>(count) : kWeightSamples;
+  RemainderWork remainderWork;
+  std::vector<ZZ> prefix = piece.prefix;
+  prefix.emplace_back();
+  double sum = 0;
+  for (long i = 0; i < samples; ++i) {
+    // Evenly spread from the lowest child (the heaviest) upwards.
+    const ZZ index = samples == 1 ? ZZ(0) : (count - 1) * i / (samples - 1);
+    prefix.back() = piece.low + index * setup.step;
+    SubtractUnit(r, prefix.back(), nullptr, child, remainderWork);
+    sum += LowestPathWeight(setup, prefix, child);
+  }
+  return sum / static_cast<double>(samples) * NTL::conv<double>(count);
+}
+
+void SplitPiece(const SearchSetup& setup, const Subtree& piece, std::size_t parts, std::vector<Subtree>& out) {
+  out.clear();
+  const int level = static_cast<int>(piece.prefix.size());
+  if (piece.completionOnly || level > setup.n - 3) {
+    out.push_back(piece);
+    return;
+  }
+  if (piece.ChildrenOnly()) {
+    if (piece.high == piece.low && level == setup.n - 3) {
+      out.push_back(piece);  // one pair node
+    } else {
+      SplitRun(setup, piece.prefix, piece.high, piece.low, parts, out);
+    }
+    return;
+  }
+  Remainder r;
+  RemainderOf(setup, piece.prefix, r);
+  BoundsWork work;
+  ChildRange range;
+  ComputeChildRange(setup, level, level == 0 ? ZZ(0) : piece.prefix.back(), r, range, work);
+  if (range.completion) out.push_back({piece.prefix, true, ZZ(), ZZ()});
+  if (range.next >= range.lowest) SplitRun(setup, piece.prefix, range.next, range.lowest, parts, out);
+}
 
 void ListSubtrees(const SearchSetup& setup, int depth, std::vector<Subtree>& out) {
   out.clear();
@@ -82,6 +175,11 @@ Enumeration::Enumeration(const SearchSetup& setup, const Subtree& piece, const E
   task.completionOnly = piece.completionOnly;
   task.prefix = piece.prefix;
   RemainderOf(setup_, piece.prefix, task.remainder);
+  if (piece.ChildrenOnly()) {
+    task.fresh = false;
+    task.next = piece.high;
+    task.lowest = piece.low;
+  }
   Begin(task);
 }
 

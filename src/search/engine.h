@@ -55,16 +55,31 @@ class SolutionSource {
 
 // A piece of one n's search: the solutions under the prefix x[1..level], or
 // only the completion from the level bound of that prefix (which comes
-// before its children).
+// before its children), or only the children high, high - step, ..., low of
+// the prefix (values its level bound admits).
 struct Subtree {
   std::vector<NTL::ZZ> prefix;  // x[1..level]
   bool completionOnly = false;
+  NTL::ZZ high, low;  // high > 0: only these children
+  bool ChildrenOnly() const { return !NTL::IsZero(high); }
 };
 
 // The pieces of the tree at `depth` (taken between 0 and n-3) in the order
 // of the walk: their solutions, enumerated one piece after another, are
 // those of the whole tree in the same order.
 void ListSubtrees(const SearchSetup& setup, int depth, std::vector<Subtree>& out);
+// `piece` split in at most about `parts` pieces (parts >= 2) in walk order: a
+// prefix into its completion and its children, each a prefix (when they are
+// at most `parts` and above the pair nodes) or in runs of consecutive
+// children; a run into shorter runs, a run of one child into that child's
+// prefix. `piece` itself when it cannot be split (a completion, a pair node).
+void SplitPiece(const SearchSetup& setup, const Subtree& piece, std::size_t parts, std::vector<Subtree>& out);
+// A rough, deterministic measure of the work under `piece`, for sharing a
+// tree out: Knuth's estimate of its nodes along the one path that takes the
+// lowest value at each level (the largest subtree), so that it errs high, and
+// most where the tree is deepest; for a run of children, the mean of a few of
+// them (the lowest among them) times their number.
+double PieceWeight(const SearchSetup& setup, const Subtree& piece);
 
 // The longest runs worth sending when one solution in `stride` is printed: a
 // run holding a printed solution is walked again to find it, so with runs of
