@@ -128,6 +128,7 @@ class BatchRun {
                    PiecesInOrder& order);
   bool WriteInOrder(int n, PiecesInOrder& order);
   bool Record(int n, std::size_t index, const PiecesInOrder& order, long long outputEnd);
+  bool SyncJournal();
   bool OpenOutput(long long keep);
   bool Analyse();
   void EstimateFirstLength();
@@ -255,14 +256,25 @@ EngineOptions BatchRun::Options() const {
   return options;
 }
 
-// The piece's record in the journal, if there is one: false (the run then
-// stops with status 3) when it cannot be written.
+// The piece's record in the journal, if there is one, synced when it is due:
+// false (the run then stops with status 3) when it cannot be written.
 bool BatchRun::Record(int n, std::size_t index, const PiecesInOrder& order, long long outputEnd) {
+  if (!journal_ || journal_->Done(n, index) != nullptr) return true;
+  journal_->Record(n, index, order.names[index], order.results[index], outputEnd);
+  return !journal_->SyncDue() || SyncJournal();
+}
+
+// The journal's waiting records on the disk, a listing's solutions before
+// them (a record must never promise output that a power cut could lose):
+// false (status 3) when the disk refused.
+bool BatchRun::SyncJournal() {
+  if (!journal_) return true;
   std::string error;
-  if (!journal_ || journal_->Done(n, index) != nullptr ||
-      journal_->Record(n, index, order.names[index], order.results[index], outputEnd, error)) {
-    return true;
+  if (request_.mode == OutputMode::kList) {
+    writer_->Flush();
+    if (!request_.output.empty() && fsync(1) != 0) error = request_.output + ": " + std::strerror(errno);
   }
+  if (error.empty() && journal_->Sync(error)) return true;
   std::fprintf(stderr, "egyptian-batch: %s\n", error.c_str());
   journalFailed_ = true;
   return false;
@@ -292,10 +304,7 @@ bool BatchRun::WriteInOrder(int n, PiecesInOrder& order) {
     Combine(order.total, order.results[order.next]);
     if (request_.mode == OutputMode::kList && journal_) {
       writer_->Flush();
-      if (fsync(1) != 0 || !Record(n, order.next, order, lseek(1, 0, SEEK_CUR))) {
-        journalFailed_ = true;
-        return false;
-      }
+      if (!Record(n, order.next, order, lseek(1, 0, SEEK_CUR))) return false;
     }
   }
   RefreshStatusLine();
@@ -353,6 +362,8 @@ void BatchRun::SearchPieces(int n) {
     }
   }
   if (finished) finished = WriteInOrder(n, order);  // when the journal held every piece
+  // What was finished stays done, even when the run was stopped.
+  if (!journalFailed_ && !SyncJournal()) finished = false;
   if (!finished || StopSignalled()) summary_.complete = false;
   const PieceResult& total = order.total;
   if (total.count > 0) {

@@ -18,6 +18,11 @@ namespace {
 constexpr char kRecordWord[] = "piece";
 constexpr char kRecordEnd[] = " .";
 
+// Records are synced together at most this often: a sync costs some
+// milliseconds, a piece may take one, and a kill costs at most the pieces of
+// the last second.
+constexpr double kSyncSeconds = 1.0;
+
 bool ReadAll(int fd, std::string& content) {
   char buffer[1 << 16];
   for (;;) {
@@ -156,14 +161,26 @@ const PieceResult* Journal::Done(int n, std::size_t index) const {
   return found == done_.end() ? nullptr : &found->second.result;
 }
 
-bool Journal::Record(int n, std::size_t index, const std::string& piece, const PieceResult& result, long long outputEnd,
-                     std::string& error) {
+void Journal::Record(int n, std::size_t index, const std::string& piece, const PieceResult& result,
+                     long long outputEnd) {
   std::ostringstream line;
   line << kRecordWord << ' ' << n << ' ' << index << ' ' << piece << ' ' << outputEnd << ' ' << PieceText(result)
        << kRecordEnd << '\n';
-  if (!WriteSynced(line.str(), error)) return false;
+  waiting_ += line.str();
   done_[{n, index}] = {piece, result};
   outputEnd_ = outputEnd;
+}
+
+bool Journal::SyncDue() const {
+  return !waiting_.empty() &&
+         std::chrono::duration<double>(std::chrono::steady_clock::now() - lastSync_).count() >= kSyncSeconds;
+}
+
+bool Journal::Sync(std::string& error) {
+  lastSync_ = std::chrono::steady_clock::now();
+  if (waiting_.empty()) return true;
+  if (!WriteSynced(waiting_, error)) return false;
+  waiting_.clear();
   return true;
 }
 
