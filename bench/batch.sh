@@ -11,8 +11,11 @@
 # unknown:  --estimate of 1 as 9 unit fractions, distinct or not, with
 #           200000 probes a seed.
 # cluster:  --count of 1 as 7 and 8 unit fractions on the machine's cores:
-#           alone, alone with --journal, and under `mpirun -np 2` (rank 0
-#           hands out, rank 1 counts on every core), the outputs compared.
+#           alone, alone with --journal (the pieces it records: those handed
+#           out under mpirun), and under `mpirun -np 2` (rank 0 hands out,
+#           rank 1 counts on every core), the outputs compared; the costs
+#           beside the count alone, and the share of its time that rank 0
+#           waits.
 # -l: time limit of each timed run (default 600). With no part named, all run.
 # Builds build-bench/ (Release, no tests) like bench/run.sh.
 set -euo pipefail
@@ -118,7 +121,12 @@ if [[ " $parts " == *" cluster "* ]]; then
   cores=$(nproc)
   mpi=(mpirun -np 2 --oversubscribe)
   [ "$(id -u)" != 0 ] || mpi+=(--allow-run-as-root)
-  printf '%-16s %11s %9s %9s %9s %12s %11s\n' case solutions "alone s" "journal s" "mpi -np 2 s" "journal cost" "mpi cost"
+  # Each rank under GNU time, for rank 0's own processor time.
+  printf '#!/bin/sh\nexec /usr/bin/time -f "%%e %%U %%S" -o "$RANK_TIMES.${OMPI_COMM_WORLD_RANK:-0}" "$@"\n' \
+    >"$scratch/rank.sh"
+  chmod +x "$scratch/rank.sh"
+  printf '%-16s %11s %8s %9s %9s %7s %8s %8s %10s\n' case solutions "alone s" "journal s" "-np 2 s" pieces \
+    "journal" "-np 2" "rank 0 idle"
   for entry in "${count_cases[@]}"; do
     IFS='|' read -r name _ arguments <<<"$entry"
     # shellcheck disable=SC2086
@@ -129,13 +137,17 @@ if [[ " $parts " == *" cluster "* ]]; then
     # shellcheck disable=SC2086
     timed "$batch" $arguments --count --threads "$cores" --journal "$scratch/journal"
     journal=$wall
+    pieces=$(grep -c '^piece ' "$scratch/journal" || true)
     cmp -s "$scratch/out" "$scratch/alone" || journal="$journal(differs)"
     # shellcheck disable=SC2086
-    timed "${mpi[@]}" "$batch" $arguments --count --threads "$cores"
+    timed "${mpi[@]}" -x RANK_TIMES="$scratch/rank" "$scratch/rank.sh" "$batch" $arguments --count --threads "$cores"
     ranks=$wall
     cmp -s "$scratch/out" "$scratch/alone" || ranks="$ranks(differs)"
-    printf '%-16s %11s %9s %9s %9s %12s %11s\n' "$name" "$(sed -n 's/^# count //p' "$scratch/alone")" "$alone" \
-      "$journal" "$ranks" "$(awk -v j="${journal%%(*}" -v a="$alone" 'BEGIN { printf "%+.1f%%", 100 * (j - a) / a }')" \
-      "$(awk -v m="${ranks%%(*}" -v a="$alone" 'BEGIN { printf "%+.1f%%", 100 * (m - a) / a }')"
+    # The share of its time that rank 0 (which hands out and counts nothing) spends waiting.
+    idle=$(awk '{ printf "%.1f%%", 100 * (1 - ($2 + $3) / $1) }' "$scratch/rank.0")
+    printf '%-16s %11s %8s %9s %9s %7s %8s %8s %10s\n' "$name" "$(sed -n 's/^# count //p' "$scratch/alone")" \
+      "$alone" "$journal" "$ranks" "$pieces" \
+      "$(awk -v j="${journal%%(*}" -v a="$alone" 'BEGIN { printf "%+.1f%%", 100 * (j - a) / a }')" \
+      "$(awk -v m="${ranks%%(*}" -v a="$alone" 'BEGIN { printf "%+.1f%%", 100 * (m - a) / a }')" "$idle"
   done
 fi
