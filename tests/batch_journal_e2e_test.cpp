@@ -10,9 +10,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -267,6 +269,52 @@ TEST(BatchMpi, CountsAndListingsOfAnyNumberOfRanksAreTheSingleProcesss) {
             << problem[0] << " " << format << ", " << ranks << " ranks";
       }
     }
+  }
+}
+
+// The "# name value" lines of a text output, the figures as numbers.
+std::map<std::string, double> Figures(const std::string& output) {
+  std::map<std::string, double> figures;
+  std::istringstream lines(output);
+  std::string hash, name, value;
+  while (lines >> hash >> name >> value) figures[name] = std::strtod(value.c_str(), nullptr);
+  return figures;
+}
+
+// The estimate's probes shared among the ranks: an exact count is the single
+// process's (its time aside); a probed tree's figures come from other seeds,
+// but with as many probes in all and a range that holds them and the count.
+TEST(BatchMpi, EstimatesShareTheirProbesAmongTheRanks) {
+  const std::regex times("# core_seconds.*\n");
+  const Words exact = {"1", "--n", "7", "--estimate"};
+  // 4/5 as 7 distinct unit fractions: 16737142 solutions, probed.
+  const Words probed = {"4/5", "--n", "7", "--estimate"};
+  const std::string single = Batch(exact).output;
+  ASSERT_NE(single.find("# exact true\n"), std::string::npos);
+  const struct {
+    int ranks;
+    Words probes;
+  } cases[] = {{2, {"--probes", "6001"}}, {3, {"--probes", "6001"}}, {2, {}}};
+  for (const int ranks : {2, 3}) {
+    EXPECT_EQ(std::regex_replace(Mpi(ranks, exact).output, times, ""), std::regex_replace(single, times, ""));
+  }
+  for (const auto& c : cases) {
+    const Words arguments = With(probed, c.probes);
+    const std::map<std::string, double> alone = Figures(Batch(arguments).output);
+    const ProgramRun run = Mpi(c.ranks, arguments);
+    SCOPED_TRACE(std::to_string(c.ranks) + " ranks: " + run.output + run.errors);
+    EXPECT_EQ(run.exitStatus, 0);
+    EXPECT_NE(run.output.find("# exact false\n"), std::string::npos);
+    std::map<std::string, double> shared = Figures(run.output);
+    EXPECT_EQ(shared["probes"], alone.at("probes"));
+    for (const std::string name : {"nodes", "solutions", "core_seconds"}) {
+      EXPECT_TRUE(std::isfinite(shared[name + "_high"])) << name;
+      EXPECT_GT(shared[name], 0.0) << name;
+      EXPECT_LE(shared[name + "_low"], shared[name]) << name;
+      EXPECT_GE(shared[name + "_high"], shared[name]) << name;
+    }
+    EXPECT_LE(shared["solutions_low"], 16737142.0);
+    EXPECT_GE(shared["solutions_high"], 16737142.0);
   }
 }
 

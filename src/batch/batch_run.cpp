@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/estimate_share.h"
 #include "batch/formats.h"
 #include "batch/journal.h"
 #include "batch/piece_count.h"
@@ -25,6 +26,7 @@
 #include "dialogue/status_line.h"
 #include "search/engine.h"
 #include "search/estimate.h"
+#include "search/estimate_shares.h"
 #include "search/zz_words.h"
 
 namespace {
@@ -131,6 +133,8 @@ class BatchRun {
   bool SyncJournal();
   bool OpenOutput(long long keep);
   bool Analyse();
+  EstimateOptions EstimateOptionsOf() const;
+  TreeEstimate EstimateShared(int n, const EstimateOptions& options);
   void EstimateFirstLength();
   void SearchLengths();
   void Single(const LengthTests& tests, int n);
@@ -197,15 +201,36 @@ void BatchRun::ValuesOf(const SolutionView& view, std::vector<std::string>& out)
   for (int i = view.prefixLength() + 1; i <= n; ++i) out.push_back(Decimal(view.Value(i)));
 }
 
+// The estimate's options of the whole job, as the user gave them.
+EstimateOptions BatchRun::EstimateOptionsOf() const {
+  EstimateOptions options;
+  options.seed = request_.seed;
+  options.probes = request_.probes;
+  options.stopRequested = StopSignalled;
+  return options;
+}
+
+// n's estimate: under MPI each rank probes its share, with its own seed,
+// rank 0 too while the others work, and their shares are combined.
+TreeEstimate BatchRun::EstimateShared(int n, const EstimateOptions& options) {
+  const SearchSetup setup = SetupFor(n);
+  if (RankCount() == 1) return EstimateTree(setup, options);
+  std::vector<TreeEstimate> shares(1);
+  const std::vector<std::string> texts =
+      GatherShares(n, [&] { shares[0] = EstimateTree(setup, ShareOptions(options, 0, RankCount())); });
+  for (const std::string& text : texts) {
+    TreeEstimate share;
+    if (ReadEstimateText(text, share) && share.n == n) shares.push_back(share);
+  }
+  return CombineEstimates(shares);
+}
+
 // The estimate of the first n that the exact tests leave and whose probes
 // find solutions (or a single solution, which needs none).
 void BatchRun::EstimateFirstLength() {
   LengthTests tests;
   tests.Reset();
-  EstimateOptions options;
-  options.seed = request_.seed;
-  options.probes = request_.probes;
-  options.stopRequested = StopSignalled;
+  const EstimateOptions options = EstimateOptionsOf();
   for (int n = NTL::IsZero(range_.nLow) ? 1 : NTL::conv<int>(range_.nLow);; ++n) {
     if (StopSignalled()) return;
     if (n > kMaxUnknowns || tests.PastLastLength(problem_, range_, ZZ(n), n)) break;
@@ -217,7 +242,7 @@ void BatchRun::EstimateFirstLength() {
       estimate.solutions = {1, 1, 1};
       estimate.exact = true;
     } else {
-      estimate = EstimateTree(SetupFor(n), options);
+      estimate = EstimateShared(n, options);
     }
     if (estimate.solutions.value > 0 || StopSignalled()) {
       estimatedN = n;
@@ -541,23 +566,28 @@ bool BatchRun::OpenJournal() {
 
 int BatchRun::Serve() {
   if (!Analyse()) {
-    ServePieces([](int, std::size_t, PieceResult&, std::string&) { return false; });
+    ServePieces([](int, std::size_t, PieceResult&, std::string&) { return false; }, [](int) { return std::string(); });
     return 0;
   }
   int servedN = 0;
   SearchSetup setup;
   std::vector<Subtree> pieces;
   const bool listing = request_.mode == OutputMode::kList;
-  ServePieces([&](int n, std::size_t index, PieceResult& result, std::string& text) {
-    if (n != servedN) {
-      servedN = n;
-      setup = SetupFor(n);
-      SplitTree(setup, pieces);
-    }
-    if (index >= pieces.size()) return false;
-    return listing ? ListPiece(setup, pieces[index], Options(), result, text)
-                   : CountPiece(setup, pieces[index], Options(), result);
-  });
+  ServePieces(
+      [&](int n, std::size_t index, PieceResult& result, std::string& text) {
+        if (n != servedN) {
+          servedN = n;
+          setup = SetupFor(n);
+          SplitTree(setup, pieces);
+        }
+        if (index >= pieces.size()) return false;
+        return listing ? ListPiece(setup, pieces[index], Options(), result, text)
+                       : CountPiece(setup, pieces[index], Options(), result);
+      },
+      [&](int n) {
+        const EstimateOptions options = ShareOptions(EstimateOptionsOf(), OwnRank(), RankCount());
+        return EstimateText(EstimateTree(SetupFor(n), options));
+      });
   return 0;
 }
 

@@ -12,11 +12,13 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace {
 
-// Messages: a piece's result, rank 0's work and its dismissal.
-enum Tag { kResult = 2, kWork = 3, kDismiss = 4 };
+// Messages: a piece's result, rank 0's work and its dismissal, and an
+// estimate's share asked for and given back.
+enum Tag { kResult = 2, kWork = 3, kDismiss = 4, kShare = 5 };
 
 // Pieces sent to a rank before its results come back: one in work, one
 // waiting, so that the message's way back and forth costs the rank no time.
@@ -140,17 +142,34 @@ bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const PieceDone&
   return going;
 }
 
+std::vector<std::string> GatherShares(int n, const std::function<void()>& meanwhile) {
+  GatherRanks();
+  for (int rank = 1; rank < RankCount(); ++rank) Send(rank, kShare, std::to_string(n));
+  meanwhile();
+  std::vector<std::string> shares(static_cast<std::size_t>(RankCount() - 1));
+  for (int answered = 1; answered < RankCount(); ++answered) {
+    int tag = 0, from = 0;
+    std::string text = Receive(MPI_ANY_SOURCE, tag, from);
+    if (tag == kShare && from > 0) shares[static_cast<std::size_t>(from - 1)] = std::move(text);
+  }
+  return shares;
+}
+
 void DismissRanks() {
   GatherRanks();
   for (const int rank : idleRanks) Send(rank, kDismiss, "");
   idleRanks.clear();
 }
 
-void ServePieces(const PieceCounter& count) {
+void ServePieces(const PieceCounter& count, const ShareMaker& share) {
   for (;;) {
     int tag = 0, from = 0;
     const std::string text = Receive(0, tag, from);
     if (tag == kDismiss) return;
+    if (tag == kShare) {
+      Send(0, kShare, share(std::atoi(text.c_str())));
+      continue;
+    }
     std::istringstream in(text);
     int n = 0;
     std::size_t index = 0;
@@ -170,7 +189,11 @@ void EndRanks() {}
 int RankCount() { return 1; }
 int OwnRank() { return 0; }
 bool HandOutPieces(int /*n*/, const std::vector<std::size_t>& /*todo*/, const PieceDone& /*done*/) { return false; }
+std::vector<std::string> GatherShares(int /*n*/, const std::function<void()>& meanwhile) {
+  meanwhile();
+  return {};
+}
 void DismissRanks() {}
-void ServePieces(const PieceCounter& /*count*/) {}
+void ServePieces(const PieceCounter& /*count*/, const ShareMaker& /*share*/) {}
 
 #endif

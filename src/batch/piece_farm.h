@@ -2,7 +2,8 @@
 // dialogue/ headers).
 //
 // The pieces of a count spread over the ranks of an MPI job: rank 0 hands
-// them out on demand and gathers their results, the other ranks count them.
+// them out on demand and gathers their results, the other ranks count them;
+// an estimate's probes are shared among the ranks the same way.
 // A build without MPI, or a program not started by mpirun, has one rank.
 #pragma once
 
@@ -27,11 +28,18 @@ using PieceDone = std::function<bool(std::size_t index, const PieceResult& resul
 // The other ranks' work on one piece of n's tree: false when stopped.
 using PieceCounter = std::function<bool(int n, std::size_t index, PieceResult& result, std::string& listing)>;
 
+// The other ranks' share of n's estimate, as text.
+using ShareMaker = std::function<std::string(int n)>;
+
+// Rank 0: asks every other rank (all waiting for work) for its share of n's
+// estimate, runs `meanwhile`, then gives their answers in the ranks' order.
+std::vector<std::string> GatherShares(int n, const std::function<void()>& meanwhile);
 // Rank 0: hands the pieces `todo` of n's tree to the other ranks, done
 // called for each result in the order they come. False when a rank was
 // stopped or done refused a result.
 bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const PieceDone& done);
 // Rank 0: the run is over, the other ranks may end.
 void DismissRanks();
-// The other ranks: count what rank 0 hands out until it dismisses them.
-void ServePieces(const PieceCounter& count);
+// The other ranks: count what rank 0 hands out, and make the shares of
+// estimates it asks for, until it dismisses them.
+void ServePieces(const PieceCounter& count, const ShareMaker& share);

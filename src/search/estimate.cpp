@@ -51,11 +51,6 @@ constexpr double kLeastCalibrationNodes = 1000;
 // The least share of a core that the estimator is taken to have had: below,
 // the clock measured mostly others' work.
 constexpr double kLeastShare = 0.05;
-// The range: this many standard errors below and above. Knuth's estimates
-// are skewed: their mean rests on rare probes into large subtrees, which a
-// sample more often misses than overweights, so it errs low more often.
-constexpr double kErrorsBelow = 2.0;
-constexpr double kErrorsAbove = 4.0;
 
 // SplitMix64: small, fast, and the same sequence for the same seed everywhere.
 class Random {

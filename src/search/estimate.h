@@ -39,6 +39,13 @@ struct EstimateOptions {
 // trees measured in bench/, in a few seconds.
 constexpr std::int64_t kDefaultProbes = 50000;
 
+// The range: this many standard errors below (floored by what was counted
+// exactly) and above. Knuth's estimates are skewed: their mean rests on rare
+// probes into large subtrees, which a sample more often misses than
+// overweights, so it errs low more often.
+constexpr double kErrorsBelow = 2.0;
+constexpr double kErrorsAbove = 4.0;
+
 // An estimate with its range (low <= value <= high).
 struct Estimated {
   double value = 0, low = 0, high = 0;
