@@ -28,12 +28,7 @@ std::string En(MessageId id) { return Msg(kEnglish, id); }
 using Words = std::vector<std::string>;
 
 ProgramRun Batch(const Words& arguments, int seconds = 60) {
-  RunOptions options;
-  options.input = RunOptions::Input::kDevNull;
-  options.binary = EGYPTIAN_BATCH_BINARY;
-  options.arguments = arguments;
-  options.seconds = seconds;
-  return RunProgram("", options);
+  return RunWithArguments(EGYPTIAN_BATCH_BINARY, arguments, seconds);
 }
 
 std::string Script(const Words& answers) {

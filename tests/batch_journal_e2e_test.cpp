@@ -31,12 +31,7 @@ using Words = std::vector<std::string>;
 const Words kCount = {"1", "--n", "8", "--max-xn", "500", "--count", "--threads", "2"};
 
 ProgramRun Batch(const Words& arguments, int seconds = 120) {
-  RunOptions options;
-  options.input = RunOptions::Input::kDevNull;
-  options.binary = EGYPTIAN_BATCH_BINARY;
-  options.arguments = arguments;
-  options.seconds = seconds;
-  return RunProgram("", options);
+  return RunWithArguments(EGYPTIAN_BATCH_BINARY, arguments, seconds);
 }
 
 Words With(Words words, const Words& more) {
@@ -239,12 +234,7 @@ Words MpiRun(int ranks, const Words& arguments) {
 }
 
 ProgramRun Mpi(int ranks, const Words& arguments) {
-  RunOptions options;
-  options.input = RunOptions::Input::kDevNull;
-  options.binary = EGYPTIAN_MPIRUN;
-  options.arguments = MpiRun(ranks, arguments);
-  options.seconds = 300;
-  return RunProgram("", options);
+  return RunWithArguments(EGYPTIAN_MPIRUN, MpiRun(ranks, arguments), 300);
 }
 
 TEST(BatchMpi, CountsAndListingsOfAnyNumberOfRanksAreTheSingleProcesss) {

@@ -194,3 +194,12 @@ ProgramRun RunProgram(const std::string& input, const RunOptions& options) {
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   return run;
 }
+
+ProgramRun RunWithArguments(const char* binary, const std::vector<std::string>& arguments, int seconds) {
+  RunOptions options;
+  options.input = RunOptions::Input::kDevNull;
+  options.binary = binary;
+  options.arguments = arguments;
+  options.seconds = seconds;
+  return RunProgram("", options);
+}

@@ -35,6 +35,8 @@ struct RunOptions {
 // `seconds` seconds.
 ProgramRun RunProgram(const std::string& input, int seconds = 60, const char* binary = nullptr);
 ProgramRun RunProgram(const std::string& input, const RunOptions& options);
+// `binary` with `arguments`, standard input /dev/null, killed after `seconds`.
+ProgramRun RunWithArguments(const char* binary, const std::vector<std::string>& arguments, int seconds);
 
 // The paths of the program under test and of the tests' reference program: the
 // builds beside the tests, or the programs named by EGYPTIAN_TEST_PROGRAM and
