@@ -17,19 +17,37 @@ constexpr double kMostOfAPart = 0.9;
 constexpr double kMostShown = 0.999;
 // The smallest n whose tree is estimated: below, the search is over in moments.
 constexpr int kLeastEstimatedN = 4;
+// The estimate's probes: fewer than a separate estimate takes, so that the
+// share shows within seconds beside the search; the nodes of the parts, which
+// the share goes by, are then within a few per cent on the trees of bench/.
+constexpr std::int64_t kProgressProbes = 10000;
 
 // Where a part lies against the position: before it in walk order (values
 // falling), the part that holds it, or still ahead.
 enum class Place { kBehind, kHere, kAhead };
 
-Place PlaceOf(const std::vector<NTL::ZZ>& prefix, const SearchPosition& at) {
+Place PlaceOf(const TreePart& part, const SearchPosition& at) {
+  const std::vector<NTL::ZZ>& prefix = part.prefix;
   if (at.firstKnown && !prefix.empty() && prefix[0] > at.first) return Place::kBehind;
   if (at.solution.empty()) return Place::kAhead;
   const std::size_t common = std::min(prefix.size(), at.solution.size());
   for (std::size_t i = 0; i < common; ++i) {
     if (prefix[i] != at.solution[i]) return prefix[i] > at.solution[i] ? Place::kBehind : Place::kAhead;
   }
-  return Place::kHere;
+  // A part of some children of its prefix: where the next value lies.
+  if (NTL::IsZero(part.highest) || at.solution.size() <= prefix.size()) return Place::kHere;
+  const NTL::ZZ& next = at.solution[prefix.size()];
+  if (next > part.highest) return Place::kAhead;
+  return next < part.lowest ? Place::kBehind : Place::kHere;
+}
+
+// The values of x that tell the parts apart.
+int DepthOf(const TreeEstimate& estimate) {
+  std::size_t depth = 0;
+  for (const TreePart& part : estimate.parts) {
+    depth = std::max(depth, part.prefix.size() + (NTL::IsZero(part.highest) ? 0 : 1));
+  }
+  return static_cast<int>(depth);
 }
 
 }  // namespace
@@ -41,7 +59,7 @@ SearchProgress::SearchProgress(const SearchSetup& setup) {
 }
 
 SearchProgress::SearchProgress(TreeEstimate estimate) {
-  for (const TreePart& part : estimate.parts) depth_ = std::max(depth_, static_cast<int>(part.prefix.size()));
+  depth_ = DepthOf(estimate);
   estimate_ = std::move(estimate);
   ready_ = true;
 }
@@ -55,10 +73,10 @@ SearchProgress::~SearchProgress() {
 void SearchProgress::Estimate(const SearchSetup& setup) {
   EstimateOptions options;
   options.stopRequested = EstimateStopped;
+  options.probes = kProgressProbes;
   TreeEstimate estimate = EstimateTree(setup, options);
   if (EstimateStopped()) return;
-  int depth = 0;
-  for (const TreePart& part : estimate.parts) depth = std::max(depth, static_cast<int>(part.prefix.size()));
+  const int depth = DepthOf(estimate);
   std::lock_guard<std::mutex> guard(lock_);
   estimate_ = std::move(estimate);
   depth_ = depth;
@@ -91,7 +109,7 @@ double SearchProgress::NodesBefore(const SearchPosition& at, std::size_t& curren
   double done = 0;
   current = estimate_.parts.size();
   for (std::size_t i = 0; i < estimate_.parts.size(); ++i) {
-    const Place place = PlaceOf(estimate_.parts[i].prefix, at);
+    const Place place = PlaceOf(estimate_.parts[i], at);
     if (place == Place::kBehind) done += estimate_.parts[i].nodes;
     if (place == Place::kHere) current = i;
   }

@@ -29,11 +29,12 @@ constexpr std::int64_t kLeastStratumNodes = 2000;
 // More x1 than this are probed from the root, unstratified: the strata would
 // use up the probes. Splits stop at as many strata.
 constexpr std::size_t kMostStrata = 4096;
-// A heavy stratum is split into its children only when they are at most
-// this many (a few thousand probes for their pilots), and each child gets
-// this many probes before its share is weighed: enough to tell a stratum of a
-// few per cent from one of a few tenths of that.
-constexpr std::int64_t kMostSplitChildren = 256;
+// A heavy stratum is split into its children when they are at most this
+// many; into runs of them otherwise, one, one, two, four, ... from the
+// lowest value, whose subtrees are the largest. Each new stratum gets this
+// many probes before its share is weighed: enough to tell a stratum of a few
+// per cent from one of a few tenths of that.
+constexpr long kMostSplitChildren = 64;
 constexpr std::int64_t kSplitPilotProbes = 24;
 // A node of the last level but one solves all its pair nodes up to this
 // many, a random sample of this many otherwise.
@@ -130,6 +131,9 @@ struct Node {
 // Running mean and variance of one stratum's probes.
 struct Stratum {
   Node node;  // its top (the root: unstratified)
+  // Only `count` children of the top, from the value `low` up (0: the whole
+  // subtree, the top included).
+  ZZ low, count;
   bool exact = false;
   Figures exactFigures;
   std::int64_t probes = 0;
@@ -183,8 +187,11 @@ class Estimator {
   bool Exact(const Node& node, std::int64_t& budget, Figures& out);
   bool ExactCounted(const Node& node, std::int64_t budget, Figures& out);
   Node Root() const;
-  void AddStratum(const Node& parent, const ZZ& value, std::int64_t budget, std::vector<Stratum>& strata,
-                  Figures& exactPart);
+  Figures ProbeStratum(const Stratum& s);
+  void AddStratum(Stratum s, std::int64_t budget, std::vector<Stratum>& strata, Figures& exactPart);
+  void AddChildStratum(const Node& parent, const ZZ& value, std::int64_t budget, std::vector<Stratum>& strata,
+                       Figures& exactPart);
+  void SplitStratum(const Stratum& s, std::vector<Stratum>& strata, Figures& exactPart);
   void SplitHeavyStrata(std::vector<Stratum>& strata, Figures& exactPart, std::int64_t& probes);
   void ProbeStrata(std::vector<Stratum>& strata, std::int64_t probes);
   double EngineSecondsPerNode(double share);
@@ -346,18 +353,80 @@ Node Estimator::Root() const {
   return root;
 }
 
-// The stratum of the child `value` of `parent`, counted exactly when `budget`
-// nodes suffice (its count then joins `exactPart`).
-void Estimator::AddStratum(const Node& parent, const ZZ& value, std::int64_t budget, std::vector<Stratum>& strata,
-                           Figures& exactPart) {
+// One probe of a stratum: of its top's subtree, or of one child of its run,
+// weighted by the inverse of the chance of that child.
+Figures Estimator::ProbeStratum(const Stratum& s) {
+  if (NTL::IsZero(s.count)) return Probe(s.node);
+  ZZ index, value;
+  const double weight = Pick(random_, s.count, index);
+  value = s.low + index * setup_.step;
+  Node child;
+  Child(s.node, value, child);
+  Figures figures;
+  figures.Add(Probe(child), weight);
+  return figures;
+}
+
+// Adds stratum `s`, counted exactly when `budget` nodes suffice (its count
+// then joins `exactPart`).
+void Estimator::AddStratum(Stratum s, std::int64_t budget, std::vector<Stratum>& strata, Figures& exactPart) {
+  if (NTL::IsZero(s.count)) {
+    s.exact = ExactCounted(s.node, budget, s.exactFigures);
+    if (s.exact) counted_.push_back({s.node.prefix, s.exactFigures.seconds, s.exactFigures.nodes});
+  } else {
+    s.exact = true;
+    ZZ index, value;
+    Node child;
+    for (index = 0; s.exact && index < s.count; ++index) {
+      value = s.low + index * setup_.step;
+      Child(s.node, value, child);
+      s.exact = Exact(child, budget, s.exactFigures);
+    }
+    if (!s.exact) s.exactFigures = Figures();
+  }
+  if (s.exact) exactPart.Add(s.exactFigures, 1);
+  strata.push_back(std::move(s));
+}
+
+void Estimator::AddChildStratum(const Node& parent, const ZZ& value, std::int64_t budget, std::vector<Stratum>& strata,
+                                Figures& exactPart) {
   Stratum s;
   Child(parent, value, s.node);
-  s.exact = ExactCounted(s.node, budget, s.exactFigures);
-  if (s.exact) {
-    exactPart.Add(s.exactFigures, 1);
-    counted_.push_back({s.node.prefix, s.exactFigures.seconds, s.exactFigures.nodes});
+  AddStratum(std::move(s), budget, strata, exactPart);
+}
+
+// Stratum `s` replaced in `strata` by its children, or by runs of them, in
+// walk order (values falling); the top's own node and completion join
+// `exactPart` when the whole subtree is split.
+void Estimator::SplitStratum(const Stratum& s, std::vector<Stratum>& strata, Figures& exactPart) {
+  ZZ low = s.low, count = s.count;
+  if (NTL::IsZero(count)) {
+    ChildRange range;
+    Children(s.node, range, count);
+    low = range.lowest;
+    exactPart.nodes += 1;
+    if (range.completion) exactPart.solutions += 1;
   }
-  strata.push_back(std::move(s));
+  // The runs from the lowest value: [0, 1), [1, 2), [2, 4), ... of `count`,
+  // or single children when they are few.
+  std::vector<ZZ> starts;
+  for (ZZ start(0); start < count; start = count <= kMostSplitChildren ? start + 1 : std::max(start * 2, ZZ(1))) {
+    starts.push_back(start);
+  }
+  ZZ end = count, value;
+  for (std::size_t k = starts.size(); k-- > 0; end = starts[k]) {
+    value = low + starts[k] * setup_.step;
+    // A single child becomes a stratum of its own above the pair nodes.
+    if (end - starts[k] == 1 && s.node.level < setup_.n - 3) {
+      AddChildStratum(s.node, value, kLeastStratumNodes, strata, exactPart);
+      continue;
+    }
+    Stratum run;
+    run.node = s.node;
+    run.low = value;
+    run.count = end - starts[k];
+    AddStratum(std::move(run), kLeastStratumNodes, strata, exactPart);
+  }
 }
 
 // Level by level, each stratum that holds more than kMostPartShare of the
@@ -365,35 +434,27 @@ void Estimator::AddStratum(const Node& parent, const ZZ& value, std::int64_t bud
 // in walk order; its own node and completion join `exactPart`. The probes
 // spent are taken from `probes`.
 void Estimator::SplitHeavyStrata(std::vector<Stratum>& strata, Figures& exactPart, std::int64_t& probes) {
-  const int deepest = setup_.n - 3;  // a stratum's top lies above the pair nodes' parents
+  // A stratum's top lies above the pair nodes; a run may be of pair nodes.
+  const int deepest = setup_.n - 3;
   for (bool split = true; split && !Stopped();) {
     double total = exactPart.nodes;
     for (Stratum& s : strata) {
-      for (; !s.exact && s.probes < kSplitPilotProbes && !Stopped(); --probes) s.Take(Probe(s.node));
+      for (; !s.exact && s.probes < kSplitPilotProbes && !Stopped(); --probes) s.Take(ProbeStratum(s));
       total += s.exact ? 0 : s.Nodes();
     }
     split = false;
-    std::size_t count = strata.size();
     std::vector<Stratum> refined;
     for (Stratum& s : strata) {
-      ChildRange range;
-      ZZ children;
-      const bool heavy = !s.exact && s.node.level < deepest && s.Nodes() > kMostPartShare * total;
-      if (heavy) Children(s.node, range, children);
-      if (!heavy || NTL::IsZero(children) || children > kMostSplitChildren ||
-          count + NTL::conv<long>(children) > kMostStrata) {
+      const bool heavy = !s.exact && s.Nodes() > kMostPartShare * total &&
+                         (NTL::IsZero(s.count) ? s.node.level <= deepest : s.count > 1);
+      const std::size_t before = refined.size();
+      // Strata added beyond kMostStrata would thin the probes too much.
+      if (heavy && strata.size() + refined.size() < kMostStrata) SplitStratum(s, refined, exactPart);
+      if (refined.size() == before) {
         refined.push_back(std::move(s));
-        continue;
+      } else {
+        split = true;
       }
-      exactPart.nodes += 1;
-      if (range.completion) exactPart.solutions += 1;
-      ZZ index, value;
-      for (index = 0; index < children; ++index) {
-        ChildValue(range, index, value);
-        AddStratum(s.node, value, kLeastStratumNodes, refined, exactPart);
-      }
-      count += NTL::conv<long>(children) - 1;
-      split = true;
     }
     strata = std::move(refined);
   }
@@ -409,7 +470,7 @@ void Estimator::ProbeStrata(std::vector<Stratum>& strata, std::int64_t probes) {
     if (!s.exact) open.push_back(&s);
   }
   if (open.empty()) return;
-  const auto probeOnce = [&](Stratum& s) { s.Take(Probe(s.node)); };
+  const auto probeOnce = [&](Stratum& s) { s.Take(ProbeStratum(s)); };
   const std::int64_t pilot =
       std::max<std::int64_t>(kPilotProbes, probes / static_cast<std::int64_t>(kPilotShare * open.size()));
   std::int64_t left = probes;
@@ -513,7 +574,7 @@ TreeEstimate Estimator::Run() {
       ZZ index, value;
       for (index = 0; index < count && !Stopped(); ++index) {
         ChildValue(range, index, value);
-        AddStratum(root, value, stratumNodes, strata, exactPart);
+        AddChildStratum(root, value, stratumNodes, strata, exactPart);
       }
       SplitHeavyStrata(strata, exactPart, probes);
     } else {
@@ -530,7 +591,16 @@ TreeEstimate Estimator::Run() {
       const double probes = static_cast<double>(std::max<std::int64_t>(s.probes, 1));
       const Figures& f = s.exact ? s.exactFigures : s.sum;
       const double scale = s.exact ? 1.0 : 1.0 / probes;
-      estimate.parts.push_back({s.node.prefix, f.nodes * scale, f.solutions * scale, f.seconds * scale});
+      TreePart part;
+      part.prefix = s.node.prefix;
+      part.nodes = f.nodes * scale;
+      part.solutions = f.solutions * scale;
+      part.seconds = f.seconds * scale;
+      if (!NTL::IsZero(s.count)) {
+        part.lowest = s.low;
+        part.highest = s.low + (s.count - 1) * setup_.step;
+      }
+      estimate.parts.push_back(std::move(part));
     }
     if (s.exact || s.probes == 0) continue;
     estimate.probes += s.probes;

@@ -45,11 +45,13 @@ struct Estimated {
   double value = 0, low = 0, high = 0;
 };
 
-// The estimated nodes and solutions under one prefix x[1..k] of the tree.
+// The estimated nodes and solutions under one prefix x[1..k] of the tree,
+// or under those of its children x[k+1] from lowest to highest.
 struct TreePart {
   std::vector<NTL::ZZ> prefix;
   double nodes = 0, solutions = 0;
-  double seconds = 0;  // the estimator's own time on its pair nodes, a relative weight
+  double seconds = 0;       // the estimator's own time on its pair nodes, a relative weight
+  NTL::ZZ lowest, highest;  // 0, 0: the whole subtree of the prefix
 };
 
 // A stratum is split into its children while it holds more than this share
