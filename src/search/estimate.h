@@ -36,8 +36,8 @@ struct EstimateOptions {
   bool (*stopRequested)() = nullptr;
 };
 
-// Probes when the caller names no number: a factor of 2 or better on the
-// trees measured in bench/, in a few seconds.
+// Probes when the caller names no number: the solutions within 20 % on the
+// trees measured in bench/, in several seconds.
 constexpr std::int64_t kDefaultProbes = 50000;
 
 // An estimate with its range (low <= value <= high).
