@@ -122,11 +122,11 @@ void WriteStatusFigures(StatusFields& fields) {
   const SolutionSource* search = activeSearch != nullptr ? activeSearch->get() : nullptr;
   SearchProgress* progress = activeProgress != nullptr ? activeProgress->get() : nullptr;
   std::string share;
-  static ZZ firstUnknown;
+  static SearchPosition position;
   double done = 0;
-  const ZZ* first = search != nullptr && search->FirstUnknown(firstUnknown) ? &firstUnknown : nullptr;
-  if (progress != nullptr && progress->Share(first, s.solutionCount, done)) {
-    share = std::to_string(static_cast<int>(done * 100)) + " %";
+  if (search != nullptr && progress != nullptr) {
+    progress->Locate(*search, s.solutionCount, position);
+    if (progress->Share(position, s.solutionCount, done)) share = std::to_string(static_cast<int>(done * 100)) + " %";
   }
   AddSearchStatus(fields, s.unknownCount, search, StatusNumber(s.solutionCount) + " solutions", share);
 }

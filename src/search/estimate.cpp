@@ -1,5 +1,6 @@
-// Knuth's estimator of the search tree, stratified by x1 and refined by the
-// subtrees that a bounded exact count finishes.
+// Knuth's estimator of the search tree, stratified by x1 (and deeper where
+// the tree is heavy) and refined by the subtrees that a bounded exact count
+// finishes.
 #include "search/estimate.h"
 
 #include <algorithm>
@@ -26,8 +27,15 @@ constexpr std::int64_t kExactTreeNodes = 200000;
 constexpr std::int64_t kExactStrataNodes = 200000;
 constexpr std::int64_t kLeastStratumNodes = 2000;
 // More x1 than this are probed from the root, unstratified: the strata would
-// use up the probes.
+// use up the probes. Splits stop at as many strata.
 constexpr std::size_t kMostStrata = 4096;
+// A heavy stratum is split into its children when they are at most this
+// many; into runs of them otherwise, one, one, two, four, ... from the
+// lowest value, whose subtrees are the largest. Each new stratum gets this
+// many probes before its share is weighed: enough to tell a stratum of a few
+// per cent from one of a few tenths of that.
+constexpr long kMostSplitChildren = 64;
+constexpr std::int64_t kSplitPilotProbes = 24;
 // A node of the last level but one solves all its pair nodes up to this
 // many, a random sample of this many otherwise.
 constexpr std::int64_t kPairSample = 16;
@@ -108,9 +116,19 @@ struct Figures {
   }
 };
 
+struct Node {
+  int level = 0;
+  ZZ value;  // x[level], 0 at the root
+  Remainder remainder;
+  std::vector<ZZ> prefix;
+};
+
 // Running mean and variance of one stratum's probes.
 struct Stratum {
-  std::vector<ZZ> prefix;  // x1 (empty: the root, unstratified)
+  Node node;  // its top (the root: unstratified)
+  // Only `count` children of the top, from the value `low` up (0: the whole
+  // subtree, the top included).
+  ZZ low, count;
   bool exact = false;
   Figures exactFigures;
   std::int64_t probes = 0;
@@ -122,19 +140,17 @@ struct Stratum {
     squares.solutions += f.solutions * f.solutions;
     squares.seconds += f.seconds * f.seconds;
   }
+  // The estimated nodes under it, its own included.
+  double Nodes() const {
+    if (exact) return exactFigures.nodes;
+    return probes > 0 ? sum.nodes / static_cast<double>(probes) : 0;
+  }
   static double VarianceOfMean(double sum, double squares, std::int64_t count) {
     if (count < 2) return 0;
     const double mean = sum / static_cast<double>(count);
     const double variance = std::max(0.0, squares / static_cast<double>(count) - mean * mean);
     return variance / static_cast<double>(count - 1);
   }
-};
-
-struct Node {
-  int level = 0;
-  ZZ value;  // x[level], 0 at the root
-  Remainder remainder;
-  std::vector<ZZ> prefix;
 };
 
 // A subtree that the estimator counted exactly, with its time and nodes, for
@@ -165,6 +181,13 @@ class Estimator {
   Figures Probe(const Node& node);
   bool Exact(const Node& node, std::int64_t& budget, Figures& out);
   bool ExactCounted(const Node& node, std::int64_t budget, Figures& out);
+  Node Root() const;
+  Figures ProbeStratum(const Stratum& s);
+  void AddStratum(Stratum s, std::int64_t budget, std::vector<Stratum>& strata, Figures& exactPart);
+  void AddChildStratum(const Node& parent, const ZZ& value, std::int64_t budget, std::vector<Stratum>& strata,
+                       Figures& exactPart);
+  void SplitStratum(const Stratum& s, std::vector<Stratum>& strata, Figures& exactPart);
+  void SplitHeavyStrata(std::vector<Stratum>& strata, Figures& exactPart, std::int64_t& probes);
   void ProbeStrata(std::vector<Stratum>& strata, std::int64_t probes);
   double EngineSecondsPerNode(double share);
   double EngineSeconds(const Subtree& piece, const EngineOptions& options) const;
@@ -316,31 +339,138 @@ bool Estimator::ExactCounted(const Node& node, std::int64_t budget, Figures& out
   return Exact(node, budget, out);
 }
 
-// The probes shared out: kPilotProbes each, then the rest in rounds, each
-// stratum's share in proportion to the standard deviation of its solutions
-// (Neyman's allocation), or of its nodes while no probe has met a solution.
+Node Estimator::Root() const {
+  Node root;
+  root.remainder.a = setup_.p;
+  root.remainder.b = setup_.q;
+  root.remainder.factored = setup_.rootFactored;
+  root.remainder.factors = setup_.rootFactors;
+  return root;
+}
+
+// One probe of a stratum: of its top's subtree, or of one child of its run,
+// weighted by the inverse of the chance of that child.
+Figures Estimator::ProbeStratum(const Stratum& s) {
+  if (NTL::IsZero(s.count)) return Probe(s.node);
+  ZZ index, value;
+  const double weight = Pick(random_, s.count, index);
+  value = s.low + index * setup_.step;
+  Node child;
+  Child(s.node, value, child);
+  Figures figures;
+  figures.Add(Probe(child), weight);
+  return figures;
+}
+
+// Adds stratum `s`, counted exactly when `budget` nodes suffice (its count
+// then joins `exactPart`).
+void Estimator::AddStratum(Stratum s, std::int64_t budget, std::vector<Stratum>& strata, Figures& exactPart) {
+  if (NTL::IsZero(s.count)) {
+    s.exact = ExactCounted(s.node, budget, s.exactFigures);
+    if (s.exact) counted_.push_back({s.node.prefix, s.exactFigures.seconds, s.exactFigures.nodes});
+  } else {
+    s.exact = true;
+    ZZ index, value;
+    Node child;
+    for (index = 0; s.exact && index < s.count; ++index) {
+      value = s.low + index * setup_.step;
+      Child(s.node, value, child);
+      s.exact = Exact(child, budget, s.exactFigures);
+    }
+    if (!s.exact) s.exactFigures = Figures();
+  }
+  if (s.exact) exactPart.Add(s.exactFigures, 1);
+  strata.push_back(std::move(s));
+}
+
+void Estimator::AddChildStratum(const Node& parent, const ZZ& value, std::int64_t budget, std::vector<Stratum>& strata,
+                                Figures& exactPart) {
+  Stratum s;
+  Child(parent, value, s.node);
+  AddStratum(std::move(s), budget, strata, exactPart);
+}
+
+// Stratum `s` replaced in `strata` by its children, or by runs of them, in
+// walk order (values falling); the top's own node and completion join
+// `exactPart` when the whole subtree is split.
+void Estimator::SplitStratum(const Stratum& s, std::vector<Stratum>& strata, Figures& exactPart) {
+  ZZ low = s.low, count = s.count;
+  if (NTL::IsZero(count)) {
+    ChildRange range;
+    Children(s.node, range, count);
+    low = range.lowest;
+    exactPart.nodes += 1;
+    if (range.completion) exactPart.solutions += 1;
+  }
+  // The runs from the lowest value: [0, 1), [1, 2), [2, 4), ... of `count`,
+  // or single children when they are few.
+  std::vector<ZZ> starts;
+  for (ZZ start(0); start < count; start = count <= kMostSplitChildren ? start + 1 : std::max(start * 2, ZZ(1))) {
+    starts.push_back(start);
+  }
+  ZZ end = count, value;
+  for (std::size_t k = starts.size(); k-- > 0; end = starts[k]) {
+    value = low + starts[k] * setup_.step;
+    // A single child becomes a stratum of its own above the pair nodes.
+    if (end - starts[k] == 1 && s.node.level < setup_.n - 3) {
+      AddChildStratum(s.node, value, kLeastStratumNodes, strata, exactPart);
+      continue;
+    }
+    Stratum run;
+    run.node = s.node;
+    run.low = value;
+    run.count = end - starts[k];
+    AddStratum(std::move(run), kLeastStratumNodes, strata, exactPart);
+  }
+}
+
+// Level by level, each stratum that holds more than kMostPartShare of the
+// estimated nodes (after kSplitPilotProbes probes) gives way to its children,
+// in walk order; its own node and completion join `exactPart`. The probes
+// spent are taken from `probes`.
+void Estimator::SplitHeavyStrata(std::vector<Stratum>& strata, Figures& exactPart, std::int64_t& probes) {
+  // A stratum's top lies above the pair nodes; a run may be of pair nodes.
+  const int deepest = setup_.n - 3;
+  for (bool split = true; split && !Stopped();) {
+    double total = exactPart.nodes;
+    for (Stratum& s : strata) {
+      for (; !s.exact && s.probes < kSplitPilotProbes && !Stopped(); --probes) s.Take(ProbeStratum(s));
+      total += s.exact ? 0 : s.Nodes();
+    }
+    split = false;
+    std::vector<Stratum> refined;
+    for (Stratum& s : strata) {
+      const bool heavy = !s.exact && s.Nodes() > kMostPartShare * total &&
+                         (NTL::IsZero(s.count) ? s.node.level <= deepest : s.count > 1);
+      const std::size_t before = refined.size();
+      // Strata added beyond kMostStrata would thin the probes too much.
+      if (heavy && strata.size() + refined.size() < kMostStrata) SplitStratum(s, refined, exactPart);
+      if (refined.size() == before) {
+        refined.push_back(std::move(s));
+      } else {
+        split = true;
+      }
+    }
+    strata = std::move(refined);
+  }
+}
+
+// The probes shared out: at least kPilotProbes each, then the rest in rounds,
+// each stratum's share in proportion to the standard deviation of its
+// solutions (Neyman's allocation), or of its nodes while no probe has met a
+// solution.
 void Estimator::ProbeStrata(std::vector<Stratum>& strata, std::int64_t probes) {
   std::vector<Stratum*> open;
   for (Stratum& s : strata) {
     if (!s.exact) open.push_back(&s);
   }
   if (open.empty()) return;
-  Node root;
-  root.remainder.a = setup_.p;
-  root.remainder.b = setup_.q;
-  root.remainder.factored = setup_.rootFactored;
-  root.remainder.factors = setup_.rootFactors;
-  const auto probeOnce = [&](Stratum& s) {
-    Node node = root;
-    if (!s.prefix.empty()) Child(root, s.prefix[0], node);
-    s.Take(Probe(node));
-  };
+  const auto probeOnce = [&](Stratum& s) { s.Take(ProbeStratum(s)); };
   const std::int64_t pilot =
       std::max<std::int64_t>(kPilotProbes, probes / static_cast<std::int64_t>(kPilotShare * open.size()));
   std::int64_t left = probes;
   for (Stratum* s : open) {
-    for (std::int64_t i = 0; i < pilot && !Stopped(); ++i) probeOnce(*s);
-    left -= pilot;
+    for (; s->probes < pilot && !Stopped(); --left) probeOnce(*s);
   }
   constexpr int kRounds = 4;
   for (int round = kRounds; round > 0 && left > 0 && !Stopped(); --round) {
@@ -420,11 +550,7 @@ TreeEstimate Estimator::Run() {
   const std::clock_t processorStart = std::clock();
   TreeEstimate estimate;
   estimate.n = setup_.n;
-  Node root;
-  root.remainder.a = setup_.p;
-  root.remainder.b = setup_.q;
-  root.remainder.factored = setup_.rootFactored;
-  root.remainder.factors = setup_.rootFactors;
+  const Node root = Root();
 
   std::vector<Stratum> strata;
   Figures exactPart;
@@ -437,36 +563,39 @@ TreeEstimate Estimator::Run() {
     ZZ count;
     Children(root, range, count);
     if (range.completion) exactPart.solutions += 1;
+    std::int64_t probes = options_.probes > 0 ? options_.probes : kDefaultProbes;
     if (count <= static_cast<long>(kMostStrata) && setup_.n > 3) {
       const std::int64_t stratumNodes = std::max(kLeastStratumNodes, kExactStrataNodes / NTL::conv<long>(count));
       ZZ index, value;
       for (index = 0; index < count && !Stopped(); ++index) {
-        Stratum s;
         ChildValue(range, index, value);
-        s.prefix.push_back(value);
-        Node node;
-        Child(root, value, node);
-        s.exact = ExactCounted(node, stratumNodes, s.exactFigures);
-        if (s.exact) {
-          exactPart.Add(s.exactFigures, 1);
-          counted_.push_back({s.prefix, s.exactFigures.seconds, s.exactFigures.nodes});
-        }
-        strata.push_back(s);
+        AddChildStratum(root, value, stratumNodes, strata, exactPart);
       }
+      SplitHeavyStrata(strata, exactPart, probes);
     } else {
       exactPart = Figures();
       strata.emplace_back();
+      strata.back().node = root;
     }
-    ProbeStrata(strata, options_.probes > 0 ? options_.probes : kDefaultProbes);
+    ProbeStrata(strata, probes);
   }
 
   Figures value = exactPart, variance;
   for (const Stratum& s : strata) {
-    if (s.prefix.size() == 1) {
+    if (s.node.level > 0) {
       const double probes = static_cast<double>(std::max<std::int64_t>(s.probes, 1));
       const Figures& f = s.exact ? s.exactFigures : s.sum;
       const double scale = s.exact ? 1.0 : 1.0 / probes;
-      estimate.parts.push_back({s.prefix[0], f.nodes * scale, f.solutions * scale});
+      TreePart part;
+      part.prefix = s.node.prefix;
+      part.nodes = f.nodes * scale;
+      part.solutions = f.solutions * scale;
+      part.seconds = f.seconds * scale;
+      if (!NTL::IsZero(s.count)) {
+        part.lowest = s.low;
+        part.highest = s.low + (s.count - 1) * setup_.step;
+      }
+      estimate.parts.push_back(std::move(part));
     }
     if (s.exact || s.probes == 0) continue;
     estimate.probes += s.probes;

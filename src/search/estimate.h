@@ -8,9 +8,10 @@
 // taking one child at random, each level's count weighted by the inverse of
 // the chance of the choices above).
 //
-// Variance is cut three ways: the tree is stratified by x1 (each x1 gets its
-// own probes, more to those that vary most; the children are picked half
-// uniformly, half log-uniformly); a subtree that a bounded exact
+// Variance is cut three ways: the tree is stratified by x1, and where one
+// stratum holds a large share of the nodes, by its children (x1, x2), and so
+// on (each stratum gets its own probes, more to those that vary most; the
+// children are picked half uniformly, half log-uniformly); a subtree that a bounded exact
 // count can finish is counted exactly; and at the last level but one, the
 // pair nodes of a node are all solved when they are few, a random sample of
 // them otherwise. The time is the nodes times the engine's own processor
@@ -35,8 +36,8 @@ struct EstimateOptions {
   bool (*stopRequested)() = nullptr;
 };
 
-// Probes when the caller names no number: a factor of 2 or better on the
-// trees measured in bench/, in a few seconds.
+// Probes when the caller names no number: the solutions within 20 % on the
+// trees measured in bench/, in several seconds.
 constexpr std::int64_t kDefaultProbes = 50000;
 
 // The range: this many standard errors below (floored by what was counted
@@ -51,17 +52,27 @@ struct Estimated {
   double value = 0, low = 0, high = 0;
 };
 
-// The estimated nodes and solutions under one value of x1.
-struct FirstPart {
-  NTL::ZZ first;
+// The estimated nodes and solutions under one prefix x[1..k] of the tree,
+// or under those of its children x[k+1] from lowest to highest.
+struct TreePart {
+  std::vector<NTL::ZZ> prefix;
   double nodes = 0, solutions = 0;
+  double seconds = 0;       // the estimator's own time on its pair nodes, a relative weight
+  NTL::ZZ lowest, highest;  // 0, 0: the whole subtree of the prefix
 };
+
+// A stratum is split into its children while it holds more than this share
+// of the estimated nodes: a display that goes by the parts then errs by
+// little more within any one of them.
+constexpr double kMostPartShare = 0.02;
 
 struct TreeEstimate {
   int n = 0;
-  // The nodes by x1, in walk order (x1 falling), when the tree was stratified
-  // by x1 (at most a few thousand values of x1, n >= 4); empty otherwise.
-  std::vector<FirstPart> parts;
+  // The strata, in walk order (prefixes falling), when the tree was
+  // stratified (at most a few thousand values of x1, n >= 4); empty
+  // otherwise. Their nodes add up to all the tree's but those of the
+  // prefixes that were split.
+  std::vector<TreePart> parts;
   Estimated nodes, solutions, coreSeconds;
   std::int64_t probes = 0;  // random probes made (0 when the count was exact)
   bool exact = false;       // the whole tree was counted: nodes and solutions are exact
