@@ -20,8 +20,10 @@ TEST(EstimateShare, TheTextReadsBackBitForBit) {
   estimate.nodes = {1.0 / 3, 0, 1e300};
   estimate.solutions = {2.0 / 7, 4.9e-324, 1.7976931348623157e308};
   estimate.coreSeconds = {12345.678901234567, 0.001, 98765.4321};
-  estimate.parts.push_back({NTL::conv<NTL::ZZ>("123456789012345678901234567890"), 0.7, 1.0 / 9});
-  estimate.parts.push_back({NTL::ZZ(3), 5, 0});
+  // A whole subtree under a long prefix, and a run of values under a short one.
+  estimate.parts.push_back(
+      {{NTL::conv<NTL::ZZ>("123456789012345678901234567890"), NTL::ZZ(7)}, 0.7, 1.0 / 9, 0.25, NTL::ZZ(), NTL::ZZ()});
+  estimate.parts.push_back({{NTL::ZZ(3)}, 5, 0, 1, NTL::ZZ(7), NTL::ZZ(9)});
   TreeEstimate back;
   ASSERT_TRUE(ReadEstimateText(EstimateText(estimate), back));
   EXPECT_EQ(EstimateText(back), EstimateText(estimate));
@@ -33,8 +35,9 @@ TEST(EstimateShare, TheTextReadsBackBitForBit) {
   EXPECT_EQ(back.solutions.low, 4.9e-324);
   EXPECT_EQ(back.solutions.high, 1.7976931348623157e308);
   ASSERT_EQ(back.parts.size(), 2u);
-  EXPECT_EQ(back.parts[0].first, estimate.parts[0].first);
+  EXPECT_EQ(back.parts[0].prefix, estimate.parts[0].prefix);
   EXPECT_EQ(back.parts[0].solutions, 1.0 / 9);
+  EXPECT_EQ(back.parts[1].highest, NTL::ZZ(9));
   const std::string text = EstimateText(estimate);
   for (const std::string& bad : {std::string(), text.substr(0, text.size() - 4), text + " 1", std::string("stopped")}) {
     EXPECT_FALSE(ReadEstimateText(bad, back)) << bad;

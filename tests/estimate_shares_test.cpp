@@ -52,7 +52,7 @@ TEST(EstimateShares, ProbedSharesCombineBetweenThemWithANarrowerRange) {
   }
   ASSERT_EQ(both.parts.size(), a.parts.size());
   for (std::size_t i = 0; i < a.parts.size(); ++i) {
-    EXPECT_EQ(both.parts[i].first, a.parts[i].first);
+    EXPECT_EQ(both.parts[i].prefix, a.parts[i].prefix);
     EXPECT_GE(both.parts[i].nodes, std::min(a.parts[i].nodes, b.parts[i].nodes) * (1 - 1e-12));
     EXPECT_LE(both.parts[i].nodes, std::max(a.parts[i].nodes, b.parts[i].nodes) * (1 + 1e-12));
   }

@@ -41,6 +41,9 @@ std::string FigureText(const Estimated& figure) {
   return Exact(figure.value) + " " + Exact(figure.low) + " " + Exact(figure.high);
 }
 
+// No part's prefix is longer than a tree is deep.
+constexpr std::size_t kMaxPrefix = 1000;
+
 }  // namespace
 
 EstimateOptions ShareOptions(const EstimateOptions& whole, int rank, int ranks) {
@@ -59,8 +62,12 @@ std::string EstimateText(const TreeEstimate& estimate) {
   text << estimate.n << " " << (estimate.exact ? 1 : 0) << " " << estimate.probes << " " << Exact(estimate.seconds)
        << " " << FigureText(estimate.nodes) << " " << FigureText(estimate.solutions) << " "
        << FigureText(estimate.coreSeconds) << " " << estimate.parts.size();
-  for (const FirstPart& part : estimate.parts) {
-    text << " " << part.first << " " << Exact(part.nodes) << " " << Exact(part.solutions);
+  // A part: the length of its prefix, its values, its figures, its run of values.
+  for (const TreePart& part : estimate.parts) {
+    text << " " << part.prefix.size();
+    for (const NTL::ZZ& value : part.prefix) text << " " << value;
+    text << " " << Exact(part.nodes) << " " << Exact(part.solutions) << " " << Exact(part.seconds) << " " << part.lowest
+         << " " << part.highest;
   }
   return text.str();
 }
@@ -77,8 +84,17 @@ bool ReadEstimateText(const std::string& text, TreeEstimate& estimate) {
   estimate.exact = exact != 0;
   estimate.parts.clear();
   for (std::size_t i = 0; i < parts; ++i) {
-    FirstPart part;
-    if (!(in >> part.first) || !ReadDouble(in, part.nodes) || !ReadDouble(in, part.solutions)) return false;
+    TreePart part;
+    std::size_t length = 0;
+    if (!(in >> length) || length > kMaxPrefix) return false;
+    part.prefix.resize(length);
+    for (NTL::ZZ& value : part.prefix) {
+      if (!(in >> value)) return false;
+    }
+    if (!ReadDouble(in, part.nodes) || !ReadDouble(in, part.solutions) || !ReadDouble(in, part.seconds) ||
+        !(in >> part.lowest >> part.highest)) {
+      return false;
+    }
     estimate.parts.push_back(part);
   }
   std::string rest;

@@ -38,27 +38,31 @@ Estimated CombineFigure(const std::vector<TreeEstimate>& shares, Estimated TreeE
   return Estimated{value, std::max(floor, value - kErrorsBelow * error), value + kErrorsAbove * error};
 }
 
-// The parts of x1 combined like the figures, when every share has the same.
+// The parts combined like the figures, when every share has the same.
 bool SameParts(const std::vector<TreeEstimate>& shares) {
-  const std::vector<FirstPart>& first = shares.front().parts;
+  const std::vector<TreePart>& first = shares.front().parts;
   for (const TreeEstimate& share : shares) {
     if (share.parts.size() != first.size()) return false;
     for (std::size_t i = 0; i < first.size(); ++i) {
-      if (share.parts[i].first != first[i].first) return false;
+      const TreePart& part = share.parts[i];
+      if (part.prefix != first[i].prefix || part.lowest != first[i].lowest || part.highest != first[i].highest) {
+        return false;
+      }
     }
   }
   return true;
 }
 
-std::vector<FirstPart> CombineParts(const std::vector<TreeEstimate>& shares, double probes) {
-  std::vector<FirstPart> parts = shares.front().parts;
+std::vector<TreePart> CombineParts(const std::vector<TreeEstimate>& shares, double probes) {
+  std::vector<TreePart> parts = shares.front().parts;
   if (!SameParts(shares)) return parts;
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    parts[i].nodes = parts[i].solutions = 0;
+    parts[i].nodes = parts[i].solutions = parts[i].seconds = 0;
     for (const TreeEstimate& share : shares) {
       const double weight = static_cast<double>(share.probes) / probes;
       parts[i].nodes += weight * share.parts[i].nodes;
       parts[i].solutions += weight * share.parts[i].solutions;
+      parts[i].seconds += weight * share.parts[i].seconds;
     }
   }
   return parts;
