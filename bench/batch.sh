@@ -119,7 +119,8 @@ fi
 
 if [[ " $parts " == *" cluster "* ]]; then
   cores=$(nproc)
-  mpi=(mpirun -np 2 --oversubscribe)
+  # Unbound: Open MPI would bind each of two ranks to a single core.
+  mpi=(mpirun -np 2 --oversubscribe --bind-to none)
   [ "$(id -u)" != 0 ] || mpi+=(--allow-run-as-root)
   # Each rank under GNU time, for rank 0's own processor time.
   printf '#!/bin/sh\nexec /usr/bin/time -f "%%e %%U %%S" -o "$RANK_TIMES.${OMPI_COMM_WORLD_RANK:-0}" "$@"\n' \

@@ -76,7 +76,7 @@ int RunCalculation();
 
 // The worker threads: EGYPTIAN_THREADS when it is a whole number from 1 to
 // kMaxThreads, otherwise (unset, empty, 0, negative, too large, not a number)
-// the machine's hardware threads.
+// the hardware threads this process may run on (its affinity mask).
 int SearchThreadCount();
 
 // The status line's fields of a running search: n, what holds the search up

@@ -1,5 +1,9 @@
 // The search's set-up and options from the calculation state and the
 // environment: the search itself reads neither.
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 #include <cstdlib>
 #include <thread>
 
@@ -23,6 +27,19 @@ int ThreadCountFromEnvironment() {
   return count;
 }
 
+// The cores this process may run on: those of its affinity mask, since a
+// launcher (mpirun, srun, taskset) may have bound it to a few; else the
+// machine's.
+unsigned AvailableCores() {
+#ifdef __linux__
+  cpu_set_t cores;
+  if (sched_getaffinity(0, sizeof cores, &cores) == 0 && CPU_COUNT(&cores) > 0) {
+    return static_cast<unsigned>(CPU_COUNT(&cores));
+  }
+#endif
+  return std::thread::hardware_concurrency();
+}
+
 // The caller of the search writes out held output and keeps the status line
 // alive while it waits for the threads.
 void WaitForSearch(void* /*context*/) { Pulse(); }
@@ -32,8 +49,8 @@ void WaitForSearch(void* /*context*/) { Pulse(); }
 int SearchThreadCount() {
   const int fromEnvironment = ThreadCountFromEnvironment();
   if (fromEnvironment > 0) return fromEnvironment;
-  const unsigned hardware = std::thread::hardware_concurrency();
-  return hardware == 0 ? 1 : static_cast<int>(hardware < kMaxThreads ? hardware : kMaxThreads);
+  const unsigned cores = AvailableCores();
+  return cores == 0 ? 1 : static_cast<int>(cores < kMaxThreads ? cores : kMaxThreads);
 }
 
 void AddSearchStatus(StatusFields& fields, int n, const SolutionSource* search, const std::string& count,
