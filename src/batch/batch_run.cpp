@@ -20,6 +20,7 @@
 #include "batch/journal.h"
 #include "batch/piece_count.h"
 #include "batch/piece_farm.h"
+#include "batch/piece_workers.h"
 #include "batch/stop_signals.h"
 #include "calculation/calculation.h"
 #include "calculation/problem_analysis.h"
@@ -36,6 +37,10 @@ using NTL::ZZ;
 // A count keeps only the extremes, which a run carries whole: runs as long
 // as the walk makes them.
 constexpr std::uint64_t kCountRunLimit = std::uint64_t{1} << 58;
+
+// How long the main thread waits for a piece before it refreshes the status
+// line: the line's own pace.
+constexpr std::chrono::microseconds kStatusPause{100000};
 
 constexpr char kNoSolution[] = "No solution given the constraints!";
 constexpr char kIncompatible[] = "The constraints are not compatible!";
@@ -117,6 +122,7 @@ class BatchRun {
   std::string JournalHeader() const;
   EngineOptions Options() const;
   void SearchPieces(int n);
+  EngineOptions OnePieceOptions() const;
   // The pieces of one n as they come back, written and combined in order.
   struct PiecesInOrder {
     std::vector<PieceResult> results;
@@ -126,6 +132,8 @@ class BatchRun {
     std::size_t next = 0;            // the first piece not yet written
     PieceResult total;               // of the pieces before next
   };
+  bool SearchPiecesHere(int n, const SearchSetup& setup, const std::vector<Subtree>& pieces,
+                        const std::vector<std::size_t>& todo, PiecesInOrder& order);
   bool PieceDoneAt(int n, std::size_t index, const PieceResult& result, const std::string& listing,
                    PiecesInOrder& order);
   bool WriteInOrder(int n, PiecesInOrder& order);
@@ -281,6 +289,16 @@ EngineOptions BatchRun::Options() const {
   return options;
 }
 
+// A piece searched on one worker of a run's own: one thread, and no wait
+// function, which would touch the writer and the status line of the main
+// thread.
+EngineOptions BatchRun::OnePieceOptions() const {
+  EngineOptions options = Options();
+  options.threads = 1;
+  options.wait = nullptr;
+  return options;
+}
+
 // The piece's record in the journal, if there is one, synced when it is due:
 // false (the run then stops with status 3) when it cannot be written.
 bool BatchRun::Record(int n, std::size_t index, const PiecesInOrder& order, long long outputEnd) {
@@ -336,6 +354,32 @@ bool BatchRun::WriteInOrder(int n, PiecesInOrder& order) {
   return true;
 }
 
+// The pieces `todo` searched here, side by side on the run's threads, one
+// each, at most one more in hand than threads so that a listing's pieces
+// that arrive out of order stay few. False when stopped or refused.
+bool BatchRun::SearchPiecesHere(int n, const SearchSetup& setup, const std::vector<Subtree>& pieces,
+                                const std::vector<std::size_t>& todo, PiecesInOrder& order) {
+  const EngineOptions one = OnePieceOptions();
+  const bool listing = request_.mode == OutputMode::kList;
+  PieceWorkers workers(Options().threads, [&](std::size_t index, PieceResult& result, std::string& text) {
+    if (StopSignalled()) return false;
+    return listing ? ListPiece(setup, pieces[index], one, result, text) : CountPiece(setup, pieces[index], one, result);
+  });
+  const std::size_t most = static_cast<std::size_t>(workers.Threads()) + 1;
+  bool going = true;
+  std::size_t next = 0;
+  for (;;) {
+    while (going && next < todo.size() && workers.InHand() < most) workers.Submit(todo[next++]);
+    if (workers.InHand() == 0) return going;
+    FinishedPiece piece;
+    if (!workers.Take(kStatusPause, piece)) {
+      RefreshStatusLine();
+      continue;
+    }
+    if (going && (!piece.whole || !PieceDoneAt(n, piece.index, piece.result, piece.listing, order))) going = false;
+  }
+}
+
 // A search in pieces: those of the journal taken as they are, the others
 // counted (or listed) here or by the other ranks, their solutions written
 // and their figures combined in the walk's order.
@@ -369,22 +413,12 @@ void BatchRun::SearchPieces(int n) {
       statusCount += done->count;
     }
   }
-  const bool listing = request_.mode == OutputMode::kList;
   if (RankCount() > 1) {
     finished = HandOutPieces(n, todo, [&](std::size_t index, const PieceResult& result, const std::string& text) {
       return PieceDoneAt(n, index, result, text, order);
     });
   } else {
-    for (const std::size_t index : todo) {
-      PieceResult result;
-      std::string text;
-      const bool whole = !StopSignalled() && (listing ? ListPiece(setup, pieces[index], Options(), result, text)
-                                                      : CountPiece(setup, pieces[index], Options(), result));
-      if (!whole || !PieceDoneAt(n, index, result, text, order)) {
-        finished = false;
-        break;
-      }
-    }
+    finished = SearchPiecesHere(n, setup, pieces, todo, order);
   }
   if (finished) finished = WriteInOrder(n, order);  // when the journal held every piece
   // What was finished stays done, even when the run was stopped.
@@ -566,23 +600,25 @@ bool BatchRun::OpenJournal() {
 
 int BatchRun::Serve() {
   if (!Analyse()) {
-    ServePieces([](int, std::size_t, PieceResult&, std::string&) { return false; }, [](int) { return std::string(); });
+    ServePieces(
+        1, [](int) {}, [](std::size_t, PieceResult&, std::string&) { return false; },
+        [](int) { return std::string(); });
     return 0;
   }
-  int servedN = 0;
   SearchSetup setup;
   std::vector<Subtree> pieces;
+  const EngineOptions one = OnePieceOptions();
   const bool listing = request_.mode == OutputMode::kList;
   ServePieces(
-      [&](int n, std::size_t index, PieceResult& result, std::string& text) {
-        if (n != servedN) {
-          servedN = n;
-          setup = SetupFor(n);
-          SplitTree(setup, pieces);
-        }
-        if (index >= pieces.size()) return false;
-        return listing ? ListPiece(setup, pieces[index], Options(), result, text)
-                       : CountPiece(setup, pieces[index], Options(), result);
+      Options().threads,
+      [&](int n) {
+        setup = SetupFor(n);
+        SplitTree(setup, pieces);
+      },
+      [&](std::size_t index, PieceResult& result, std::string& text) {
+        if (index >= pieces.size() || StopSignalled()) return false;
+        return listing ? ListPiece(setup, pieces[index], one, result, text)
+                       : CountPiece(setup, pieces[index], one, result);
       },
       [&](int n) {
         const EstimateOptions options = ShareOptions(EstimateOptionsOf(), OwnRank(), RankCount());

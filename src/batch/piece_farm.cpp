@@ -5,6 +5,8 @@
 #ifdef EGYPTIAN_WITH_MPI
 #include <mpi.h>
 
+#include "batch/piece_workers.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,18 +20,20 @@ namespace {
 
 // Messages: a piece's result, rank 0's work and its dismissal, and an
 // estimate's share asked for and given back.
-enum Tag { kResult = 2, kWork = 3, kDismiss = 4, kShare = 5 };
+enum Tag { kResult = 2, kWork = 3, kDismiss = 4, kShare = 5, kReady = 6 };
 
-// Pieces sent to a rank before its results come back: one in work, one
-// waiting, so that the message's way back and forth costs the rank no time.
-constexpr int kPiecesAhead = 2;
+// Pieces sent to a rank beyond its workers before its results come back:
+// one waiting, so that the message's way back and forth costs it no time.
+constexpr int kPiecesWaiting = 1;
 
 // A result that a stop request cut short.
 constexpr char kStopped[] = "stopped";
 
 bool mpiStarted = false;
-// Rank 0: the ranks waiting for work between two calls of HandOutPieces.
+// Rank 0: the ranks waiting for work between two calls of HandOutPieces,
+// and the pieces each rank keeps in hand (its workers, and those waiting).
 std::vector<int> idleRanks;
+std::vector<int> rankCapacity;
 bool readyGathered = false;
 
 // How long a rank waiting for a message sleeps between two looks: MPI's own
@@ -37,20 +41,26 @@ bool readyGathered = false;
 // fifth of a millisecond is nothing beside a piece's seconds.
 constexpr auto kPollPause = std::chrono::microseconds(200);
 
-std::string Receive(int source, int& tag, int& from) {
+// A message from `source` with `wanted` tag (or any), if one has come:
+// false at once otherwise.
+bool Arrived(int source, int wanted, std::string& text, int& tag, int& from) {
   MPI_Status status;
   int arrived = 0;
-  for (;;) {
-    MPI_Iprobe(source, MPI_ANY_TAG, MPI_COMM_WORLD, &arrived, &status);
-    if (arrived != 0) break;
-    std::this_thread::sleep_for(kPollPause);
-  }
+  MPI_Iprobe(source, wanted, MPI_COMM_WORLD, &arrived, &status);
+  if (arrived == 0) return false;
   int length = 0;
   MPI_Get_count(&status, MPI_CHAR, &length);
-  std::string text(static_cast<std::size_t>(length), '\0');
+  text.assign(static_cast<std::size_t>(length), '\0');
   MPI_Recv(text.data(), length, MPI_CHAR, status.MPI_SOURCE, status.MPI_TAG, MPI_COMM_WORLD, MPI_STATUS_IGNORE);
   tag = status.MPI_TAG;
   from = status.MPI_SOURCE;
+  return true;
+}
+
+// The next message from `source` with `wanted` tag (or any).
+std::string Receive(int source, int wanted, int& tag, int& from) {
+  std::string text;
+  while (!Arrived(source, wanted, text, tag, from)) std::this_thread::sleep_for(kPollPause);
   return text;
 }
 
@@ -71,7 +81,9 @@ bool UnderLauncher() {
 
 void StartRanks(int* argc, char*** argv) {
   if (!UnderLauncher()) return;
-  MPI_Init(argc, argv);
+  // Only the main thread calls MPI; the workers search.
+  int provided = 0;
+  MPI_Init_thread(argc, argv, MPI_THREAD_FUNNELED, &provided);
   mpiStarted = true;
 }
 
@@ -93,9 +105,16 @@ int OwnRank() {
 }
 
 // Rank 0, at its first need of them: every other rank waits for work.
+// Each says first how many workers it has.
 static void GatherRanks() {
   if (readyGathered) return;
-  for (int rank = 1; rank < RankCount(); ++rank) idleRanks.push_back(rank);
+  rankCapacity.assign(static_cast<std::size_t>(RankCount()), 0);
+  for (int rank = 1; rank < RankCount(); ++rank) {
+    int tag = 0, from = 0;
+    const int workers = std::atoi(Receive(rank, kReady, tag, from).c_str());
+    rankCapacity[static_cast<std::size_t>(rank)] = std::max(1, workers) + kPiecesWaiting;
+    idleRanks.push_back(rank);
+  }
   readyGathered = true;
 }
 
@@ -112,17 +131,18 @@ bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const PieceDone&
     ++held[static_cast<std::size_t>(rank)];
     return true;
   };
-  // Every idle rank gets kPiecesAhead pieces, then each result brings its
-  // rank another, so that a rank never waits for the answer to its result.
+  // Every idle rank gets as many pieces as it keeps in hand, then each result
+  // brings its rank another, so that a rank never waits for the answer to
+  // its result.
   std::vector<int> waiting;
   waiting.swap(idleRanks);
   for (const int rank : waiting) {
-    for (int ahead = 0; ahead < kPiecesAhead; ++ahead) give(rank);
+    for (int ahead = 0; ahead < rankCapacity[static_cast<std::size_t>(rank)]; ++ahead) give(rank);
     if (held[static_cast<std::size_t>(rank)] == 0) idleRanks.push_back(rank);
   }
   while (outstanding > 0) {
     int tag = 0, from = 0;
-    const std::string text = Receive(MPI_ANY_SOURCE, tag, from);
+    const std::string text = Receive(MPI_ANY_SOURCE, kResult, tag, from);
     --outstanding;
     // "index result\n" then the listing.
     const std::size_t lineEnd = std::min(text.find('\n'), text.size());
@@ -149,7 +169,7 @@ std::vector<std::string> GatherShares(int n, const std::function<void()>& meanwh
   std::vector<std::string> shares(static_cast<std::size_t>(RankCount() - 1));
   for (int answered = 1; answered < RankCount(); ++answered) {
     int tag = 0, from = 0;
-    std::string text = Receive(MPI_ANY_SOURCE, tag, from);
+    std::string text = Receive(MPI_ANY_SOURCE, kShare, tag, from);
     if (tag == kShare && from > 0) shares[static_cast<std::size_t>(from - 1)] = std::move(text);
   }
   return shares;
@@ -161,10 +181,35 @@ void DismissRanks() {
   idleRanks.clear();
 }
 
-void ServePieces(const PieceCounter& count, const ShareMaker& share) {
+// The result of a piece, or the word that it was stopped, for rank 0.
+static void SendResult(const FinishedPiece& piece) {
+  Send(0, kResult,
+       std::to_string(piece.index) + " " +
+           (piece.whole ? PieceText(piece.result) + "\n" + piece.listing : std::string(kStopped)));
+}
+
+void ServePieces(int threads, const PiecePreparer& prepare, const PieceCounter& count, const ShareMaker& share) {
+  PieceWorkers workers(threads, count);
+  Send(0, kReady, std::to_string(workers.Threads()));
+  int servedN = 0;
   for (;;) {
+    // Results first, so that rank 0 hands out the next pieces soon.
+    FinishedPiece piece;
+    if (workers.InHand() > 0 && workers.Take(std::chrono::microseconds(0), piece)) {
+      SendResult(piece);
+      continue;
+    }
     int tag = 0, from = 0;
-    const std::string text = Receive(0, tag, from);
+    std::string text;
+    if (!Arrived(0, MPI_ANY_TAG, text, tag, from)) {
+      if (workers.InHand() == 0) {
+        std::this_thread::sleep_for(kPollPause);
+      } else if (workers.Take(kPollPause, piece)) {
+        SendResult(piece);
+      }
+      continue;
+    }
+    // Rank 0 dismisses a rank only when it holds no piece.
     if (tag == kDismiss) return;
     if (tag == kShare) {
       Send(0, kShare, share(std::atoi(text.c_str())));
@@ -174,11 +219,13 @@ void ServePieces(const PieceCounter& count, const ShareMaker& share) {
     int n = 0;
     std::size_t index = 0;
     in >> n >> index;
-    PieceResult result;
-    std::string listing;
-    const bool finished = count(n, index, result, listing);
-    Send(0, kResult,
-         std::to_string(index) + " " + (finished ? PieceText(result) + "\n" + listing : std::string(kStopped)));
+    // Rank 0 hands out one n at a time and waits for all its pieces before
+    // the next: the workers are idle when n changes.
+    if (n != servedN) {
+      servedN = n;
+      prepare(n);
+    }
+    workers.Submit(index);
   }
 }
 
@@ -194,6 +241,7 @@ std::vector<std::string> GatherShares(int /*n*/, const std::function<void()>& me
   return {};
 }
 void DismissRanks() {}
-void ServePieces(const PieceCounter& /*count*/, const ShareMaker& /*share*/) {}
+void ServePieces(int /*threads*/, const PiecePreparer& /*prepare*/, const PieceCounter& /*count*/,
+                 const ShareMaker& /*share*/) {}
 
 #endif

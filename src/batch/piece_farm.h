@@ -26,7 +26,9 @@ int OwnRank();
 // journal that cannot be written).
 using PieceDone = std::function<bool(std::size_t index, const PieceResult& result, const std::string& listing)>;
 // The other ranks' work on one piece of n's tree: false when stopped.
-using PieceCounter = std::function<bool(int n, std::size_t index, PieceResult& result, std::string& listing)>;
+using PieceCounter = std::function<bool(std::size_t index, PieceResult& result, std::string& listing)>;
+// The other ranks, before the first of n's pieces: the tree's pieces ready.
+using PiecePreparer = std::function<void(int n)>;
 
 // The other ranks' share of n's estimate, as text.
 using ShareMaker = std::function<std::string(int n)>;
@@ -42,4 +44,6 @@ bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const PieceDone&
 void DismissRanks();
 // The other ranks: count what rank 0 hands out, and make the shares of
 // estimates it asks for, until it dismisses them.
-void ServePieces(const PieceCounter& count, const ShareMaker& share);
+// `prepare` runs on the rank's own thread before the pieces of a new n,
+// `count` on `threads` workers side by side, a piece each (PieceWorkers).
+void ServePieces(int threads, const PiecePreparer& prepare, const PieceCounter& count, const ShareMaker& share);
