@@ -25,6 +25,7 @@ ctest --test-dir build-sanitize --output-on-failure -j2
 echo "== thread sanitizer build (build-tsan/): the tests of the search's threads"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DEGYPTIAN_THREAD_SANITIZE=ON -DEGYPTIAN_WERROR=ON -DEGYPTIAN_WITH_MPI=OFF >/dev/null
-cmake --build build-tsan -j2 --target egyptian egyptian_reference engine_test search_differential_test
+cmake --build build-tsan -j2 --target egyptian egyptian_reference engine_test search_differential_test \
+  piece_workers_test
 # Fewer random scripts than the normal run: each program runs some ten times slower here.
 EGYPTIAN_DIFFERENTIAL_SCRIPTS=60 ctest --test-dir build-tsan --output-on-failure -j2 -L threads
