@@ -85,7 +85,8 @@ TEST(Engine, PiecesInWalkOrderMakeTheWholeSearch) {
 
 // Pieces split again and again at random (into prefixes, runs of children,
 // down to single pair nodes) still make the whole search in walk order, and
-// each split keeps the order of what it splits.
+// each split keeps the order of what it splits; a search restarted on a piece
+// gives what a new one gives.
 TEST(Engine, PiecesSplitAtRandomMakeTheWholeSearch) {
   SmallRandom random(17);
   std::printf("seed 17\n");
@@ -102,10 +103,21 @@ TEST(Engine, PiecesSplitAtRandomMakeTheWholeSearch) {
       pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(at));
       pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(at), finer.begin(), finer.end());
     }
+    // Every other piece on one search restarted, at times in the middle of
+    // the piece before (abandoned), else on a search of its own.
     std::string joined;
+    Enumeration reused(setup, pieces[0], Threads(2));
+    reused.Next();
     for (const Subtree& piece : pieces) {
-      Enumeration part(setup, piece, Threads(1 + static_cast<int>(random.Below(2))));
-      joined += AllOf(part);
+      if (random.OneIn(2)) {
+        reused.Restart(piece);
+        joined += AllOf(reused);
+        reused.Restart(pieces[random.Below(pieces.size())]);
+        if (random.OneIn(2)) reused.Next();
+      } else {
+        Enumeration part(setup, piece, Threads(1 + static_cast<int>(random.Below(2))));
+        joined += AllOf(part);
+      }
     }
     EXPECT_EQ(joined, expected) << c.p << "/" << c.q << " n = " << c.n << ", " << pieces.size() << " pieces";
   }

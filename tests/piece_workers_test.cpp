@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::chrono::microseconds kLong{10000000};
 
-bool Square(std::size_t index, PieceResult& result, std::string& listing) {
+bool Square(int /*worker*/, std::size_t index, PieceResult& result, std::string& listing) {
   if (index % 7 == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));  // out of order
   result.count = static_cast<std::int64_t>(index * index);
   listing = std::to_string(index);
@@ -51,7 +51,7 @@ TEST(PieceWorkers, EachPieceComesBackOnceWithItsOwnResult) {
 TEST(PieceWorkers, AFailureReachesTheTakerAndTheEndWaitsForThePiecesInHand) {
   std::atomic<int> done{0};
   {
-    PieceWorkers workers(2, [&](std::size_t index, PieceResult&, std::string&) -> bool {
+    PieceWorkers workers(2, [&](int, std::size_t index, PieceResult&, std::string&) -> bool {
       if (index == 3) throw std::runtime_error("piece 3");
       std::this_thread::sleep_for(std::chrono::microseconds(500));
       ++done;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -361,9 +362,12 @@ bool BatchRun::SearchPiecesHere(int n, const SearchSetup& setup, const std::vect
                                 const std::vector<std::size_t>& todo, PiecesInOrder& order) {
   const EngineOptions one = OnePieceOptions();
   const bool listing = request_.mode == OutputMode::kList;
-  PieceWorkers workers(Options().threads, [&](std::size_t index, PieceResult& result, std::string& text) {
+  std::vector<PieceSearch> searches(static_cast<std::size_t>(std::max(1, Options().threads)));
+  PieceWorkers workers(Options().threads, [&](int worker, std::size_t index, PieceResult& result, std::string& text) {
     if (StopSignalled()) return false;
-    return listing ? ListPiece(setup, pieces[index], one, result, text) : CountPiece(setup, pieces[index], one, result);
+    PieceSearch& search = searches[static_cast<std::size_t>(worker)];
+    return listing ? ListPiece(setup, pieces[index], one, search, result, text)
+                   : CountPiece(setup, pieces[index], one, search, result);
   });
   const std::size_t most = static_cast<std::size_t>(workers.Threads()) + 1;
   bool going = true;
@@ -386,7 +390,8 @@ bool BatchRun::SearchPiecesHere(int n, const SearchSetup& setup, const std::vect
 void BatchRun::SearchPieces(int n) {
   const SearchSetup setup = SetupFor(n);
   std::vector<Subtree> pieces;
-  SplitTree(setup, pieces);
+  std::vector<double> weights;
+  SplitTree(setup, pieces, weights);
   PiecesInOrder order;
   order.results.resize(pieces.size());
   order.listings.resize(pieces.size());
@@ -413,6 +418,9 @@ void BatchRun::SearchPieces(int n) {
       statusCount += done->count;
     }
   }
+  // A count's pieces may finish in any order; a listing's are written in
+  // the walk's, and kept in memory until then: they go in that order.
+  if (request_.mode == OutputMode::kCount) HeaviestFirst(weights, todo);
   if (RankCount() > 1) {
     finished = HandOutPieces(n, todo, [&](std::size_t index, const PieceResult& result, const std::string& text) {
       return PieceDoneAt(n, index, result, text, order);
@@ -601,7 +609,7 @@ bool BatchRun::OpenJournal() {
 int BatchRun::Serve() {
   if (!Analyse()) {
     ServePieces(
-        1, [](int) {}, [](std::size_t, PieceResult&, std::string&) { return false; },
+        1, [](int) {}, [](int, std::size_t, PieceResult&, std::string&) { return false; },
         [](int) { return std::string(); });
     return 0;
   }
@@ -609,16 +617,20 @@ int BatchRun::Serve() {
   std::vector<Subtree> pieces;
   const EngineOptions one = OnePieceOptions();
   const bool listing = request_.mode == OutputMode::kList;
+  std::vector<PieceSearch> searches(static_cast<std::size_t>(std::max(1, Options().threads)));
   ServePieces(
       Options().threads,
       [&](int n) {
+        // The searches of the last n go with its set-up.
+        for (PieceSearch& search : searches) search.reset();
         setup = SetupFor(n);
         SplitTree(setup, pieces);
       },
-      [&](std::size_t index, PieceResult& result, std::string& text) {
+      [&](int worker, std::size_t index, PieceResult& result, std::string& text) {
         if (index >= pieces.size() || StopSignalled()) return false;
-        return listing ? ListPiece(setup, pieces[index], one, result, text)
-                       : CountPiece(setup, pieces[index], one, result);
+        PieceSearch& search = searches[static_cast<std::size_t>(worker)];
+        return listing ? ListPiece(setup, pieces[index], one, search, result, text)
+                       : CountPiece(setup, pieces[index], one, search, result);
       },
       [&](int n) {
         const EstimateOptions options = ShareOptions(EstimateOptionsOf(), OwnRank(), RankCount());

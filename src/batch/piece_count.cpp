@@ -2,6 +2,7 @@
 // read back.
 #include "batch/piece_count.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "search/zz_words.h"
@@ -87,9 +88,21 @@ std::string Decimal(const ValueRef& value) {
   return text.str();
 }
 
-bool CountPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceResult& result) {
+// `search` made for `piece`, or restarted on it.
+static Enumeration& SearchOf(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options,
+                             PieceSearch& search) {
+  if (search) {
+    search->Restart(piece);
+  } else {
+    search = std::make_unique<Enumeration>(setup, piece, options);
+  }
+  return *search;
+}
+
+bool CountPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceSearch& reused,
+                PieceResult& result) {
   result = PieceResult{};
-  Enumeration search(setup, piece, options);
+  Enumeration& search = SearchOf(setup, piece, options, reused);
   search.SendRuns(kCountRunLimit);
   while (search.Next()) {
     const SolutionView& view = search.Current();
@@ -111,11 +124,11 @@ bool CountPiece(const SearchSetup& setup, const Subtree& piece, const EngineOpti
   return true;
 }
 
-bool ListPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceResult& result,
-               std::string& listing) {
+bool ListPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceSearch& reused,
+               PieceResult& result, std::string& listing) {
   result = PieceResult{};
   listing.clear();
-  Enumeration search(setup, piece, options);
+  Enumeration& search = SearchOf(setup, piece, options, reused);
   std::vector<std::string> values;
   while (search.Next()) {
     const SolutionView& view = search.Current();
@@ -191,8 +204,17 @@ std::string PieceName(const Subtree& piece) {
 }
 
 void SplitTree(const SearchSetup& setup, std::vector<Subtree>& pieces) {
+  std::vector<double> weights;
+  SplitTree(setup, pieces, weights);
+}
+
+void HeaviestFirst(const std::vector<double>& weights, std::vector<std::size_t>& todo) {
+  std::stable_sort(todo.begin(), todo.end(), [&](std::size_t a, std::size_t b) { return weights[a] > weights[b]; });
+}
+
+void SplitTree(const SearchSetup& setup, std::vector<Subtree>& pieces, std::vector<double>& weights) {
   ListSubtrees(setup, 0, pieces);
-  std::vector<double> weights{PieceWeight(setup, pieces[0])};
+  weights.assign(1, PieceWeight(setup, pieces[0]));
   std::vector<bool> whole{false};  // split as far as it goes
   std::vector<Subtree> finer;
   for (;;) {

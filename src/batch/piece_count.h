@@ -9,6 +9,7 @@
 #include <NTL/ZZ.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,13 +21,19 @@ struct PieceResult {
   std::vector<std::string> first, last;  // the piece's first and last solutions
 };
 
-// Counts the piece; false when the stop request ended it before its end.
-bool CountPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceResult& result);
+// A worker's search of pieces of one tree, made at its first piece and
+// restarted on each next one (Enumeration::Restart).
+using PieceSearch = std::unique_ptr<Enumeration>;
+
+// Counts the piece with `search`; false when the stop request ended it
+// before its end.
+bool CountPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceSearch& search,
+                PieceResult& result);
 
 // Lists the piece's solutions into `listing`, one a line, values separated
 // by commas; false when the stop request ended it before its end.
-bool ListPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceResult& result,
-               std::string& listing);
+bool ListPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options, PieceSearch& search,
+               PieceResult& result, std::string& listing);
 // The solutions of a listing, each as its values.
 void ReadListing(const std::string& listing, std::vector<std::vector<std::string>>& solutions);
 
@@ -42,6 +49,12 @@ bool ReadPieceText(const std::string& text, PieceResult& result);
 // out, in walk order: the heaviest split again and again (by PieceWeight), so
 // that the pieces are finer where the tree is deep.
 void SplitTree(const SearchSetup& setup, std::vector<Subtree>& pieces);
+// The same, with each piece's PieceWeight in `weights`.
+void SplitTree(const SearchSetup& setup, std::vector<Subtree>& pieces, std::vector<double>& weights);
+// The pieces `todo` (indices into `weights`) heaviest first, ties in walk
+// order: searched in that order, the last pieces are light and the workers
+// end together.
+void HeaviestFirst(const std::vector<double>& weights, std::vector<std::size_t>& todo);
 
 // The piece as one word: its prefix's values joined by commas ("-" for the
 // root), then "/c" for its completion alone or "/HIGH-LOW" for a run of its

@@ -26,7 +26,7 @@ int OwnRank();
 // journal that cannot be written).
 using PieceDone = std::function<bool(std::size_t index, const PieceResult& result, const std::string& listing)>;
 // The other ranks' work on one piece of n's tree: false when stopped.
-using PieceCounter = std::function<bool(std::size_t index, PieceResult& result, std::string& listing)>;
+using PieceCounter = std::function<bool(int worker, std::size_t index, PieceResult& result, std::string& listing)>;
 // The other ranks, before the first of n's pieces: the tree's pieces ready.
 using PiecePreparer = std::function<void(int n)>;
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 PieceWorkers::PieceWorkers(int threads, Work work) : work_(std::move(work)) {
-  for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back(&PieceWorkers::Serve, this);
+  for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back(&PieceWorkers::Serve, this, i);
 }
 
 PieceWorkers::~PieceWorkers() {
@@ -43,7 +43,7 @@ bool PieceWorkers::Take(std::chrono::microseconds wait, FinishedPiece& out) {
 }
 
 // A worker: the pieces of the queue until the end, the queue emptied first.
-void PieceWorkers::Serve() {
+void PieceWorkers::Serve(int worker) {
   std::unique_lock<std::mutex> guard(lock_);
   for (;;) {
     workWake_.wait(guard, [this] { return ending_ || !todo_.empty(); });
@@ -53,7 +53,7 @@ void PieceWorkers::Serve() {
     todo_.pop_front();
     guard.unlock();
     try {
-      piece.whole = work_(piece.index, piece.result, piece.listing);
+      piece.whole = work_(worker, piece.index, piece.result, piece.listing);
     } catch (...) {
       piece.failure = std::current_exception();  // thrown again to the taker
     }

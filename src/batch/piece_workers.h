@@ -31,9 +31,9 @@ struct FinishedPiece {
 
 class PieceWorkers {
  public:
-  // Searches piece `index` on the calling worker's thread (one thread of
-  // the search's own): false when stopped.
-  using Work = std::function<bool(std::size_t index, PieceResult& result, std::string& listing)>;
+  // Searches piece `index` on the thread of worker `worker` (0 to
+  // Threads() - 1, one piece at a time each): false when stopped.
+  using Work = std::function<bool(int worker, std::size_t index, PieceResult& result, std::string& listing)>;
 
   // `threads` workers (at least one), each running `work` on the pieces
   // handed to it.
@@ -53,7 +53,7 @@ class PieceWorkers {
   bool Take(std::chrono::microseconds wait, FinishedPiece& out);
 
  private:
-  void Serve();
+  void Serve(int worker);
 
   Work work_;
   mutable std::mutex lock_;  // guards the queues, inHand_ and ending_

@@ -169,6 +169,12 @@ Enumeration::Enumeration(const SearchSetup& setup, const EngineOptions& options)
 
 Enumeration::Enumeration(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options)
     : setup_(setup), pool_(options), wholeTree_(false) {
+  Restart(piece);
+}
+
+void Enumeration::Restart(const Subtree& piece) {
+  Stop();
+  wholeTree_ = false;
   Task task;
   task.level = static_cast<int>(piece.prefix.size());
   task.fresh = true;

@@ -94,6 +94,10 @@ class Enumeration final : public SolutionSource {
   Enumeration(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options);
   // Stops the walk and joins the threads.
   ~Enumeration() override;
+  // From now on, `piece` of the same tree: the threads and their storage
+  // are kept, which for many small pieces costs far less than a new
+  // Enumeration each.
+  void Restart(const Subtree& piece);
 
   bool Next() override;
   const SolutionView& Current() const override { return solution_; }
