@@ -37,9 +37,11 @@ std::vector<int> rankCapacity;
 bool readyGathered = false;
 
 // How long a rank waiting for a message sleeps between two looks: MPI's own
-// wait spins on a core, which the ranks' threads on the same machine need; a
-// fifth of a millisecond is nothing beside a piece's seconds.
-constexpr auto kPollPause = std::chrono::microseconds(200);
+// wait spins on a core, which the ranks' threads on the same machine need. A
+// millisecond: each rank holds a piece beyond its workers, so that a result's
+// answer may come late by that much at no cost, while looks five times as
+// often took some 7 % of the cores of a two-core count in system time.
+constexpr auto kPollPause = std::chrono::microseconds(1000);
 
 // A message from `source` with `wanted` tag (or any), if one has come:
 // false at once otherwise.
