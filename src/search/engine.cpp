@@ -160,15 +160,12 @@ Enumeration::Enumeration(const SearchSetup& setup, const EngineOptions& options)
   Task task;
   task.level = 0;
   task.fresh = true;
-  task.remainder.a = setup_.p;
-  task.remainder.b = setup_.q;
-  task.remainder.factored = setup_.rootFactored;
-  task.remainder.factors = setup_.rootFactors;
+  RemainderOf(setup_, task.prefix, task.remainder);
   Begin(task);
 }
 
 Enumeration::Enumeration(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options)
-    : setup_(setup), pool_(options), wholeTree_(false) {
+    : setup_(setup), pool_(options) {
   Restart(piece);
 }
 
