@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "batch/estimate_share.h"
+#include "batch/extreme.h"
 #include "batch/formats.h"
 #include "batch/journal.h"
 #include "batch/piece_count.h"
@@ -34,10 +35,6 @@
 namespace {
 
 using NTL::ZZ;
-
-// A count keeps only the extremes, which a run carries whole: runs as long
-// as the walk makes them.
-constexpr std::uint64_t kCountRunLimit = std::uint64_t{1} << 58;
 
 // How long the main thread waits for a piece before it refreshes the status
 // line: the line's own pace.
@@ -64,43 +61,6 @@ void WriteStatusFigures(StatusFields& fields) {
   AddSearchStatus(fields, statusN, activeSearch, count);
 }
 
-// The largest (or smallest) of the values seen, in words while they fit.
-class Extreme {
- public:
-  explicit Extreme(bool largest) : largest_(largest) {}
-  void Take(const ValueRef& value) {
-    if (!seen_) {
-      seen_ = true;
-      Set(value);
-    } else if (Beyond(value)) {
-      Set(value);
-    }
-  }
-  ZZ Value() const { return inWords_ ? ZZOf(word_) : big_; }
-
- private:
-  bool Beyond(const ValueRef& value) const {
-    if (inWords_ && value.isWord) return largest_ ? value.word > word_ : value.word < word_;
-    const ZZ candidate = value.isWord ? ZZOf(value.word) : *value.big;
-    const ZZ current = Value();
-    return largest_ ? candidate > current : candidate < current;
-  }
-  void Set(const ValueRef& value) {
-    inWords_ = value.isWord;
-    if (inWords_) {
-      word_ = value.word;
-    } else {
-      big_ = *value.big;
-    }
-  }
-
-  bool largest_;
-  bool seen_ = false;
-  bool inWords_ = true;
-  u128 word_ = 0;
-  ZZ big_;
-};
-
 // The writer flushes while the search is waited for, so that a reader of a
 // slow listing sees each solution soon; the status line stays alive.
 ResultWriter* waitingWriter = nullptr;
@@ -124,6 +84,8 @@ class BatchRun {
   EngineOptions Options() const;
   void SearchPieces(int n);
   EngineOptions OnePieceOptions() const;
+  PieceWorkers::Work PieceWork(const SearchSetup& setup, const std::vector<Subtree>& pieces,
+                               std::vector<PieceSearch>& searches) const;
   // The pieces of one n as they come back, written and combined in order.
   struct PiecesInOrder {
     std::vector<PieceResult> results;
@@ -300,6 +262,24 @@ EngineOptions BatchRun::OnePieceOptions() const {
   return options;
 }
 
+// The work of the piece workers of this run (or rank) on `pieces` of the
+// tree of `setup` (both read when a piece starts): a piece counted or listed
+// on the worker's own search, one of `searches` (a slot a worker), restarted
+// from piece to piece.
+PieceWorkers::Work BatchRun::PieceWork(const SearchSetup& setup, const std::vector<Subtree>& pieces,
+                                       std::vector<PieceSearch>& searches) const {
+  const EngineOptions one = OnePieceOptions();
+  const bool listing = request_.mode == OutputMode::kList;
+  searches.resize(static_cast<std::size_t>(std::max(1, Options().threads)));
+  return [&setup, &pieces, &searches, one, listing](int worker, std::size_t index, PieceResult& result,
+                                                    std::string& text) {
+    if (index >= pieces.size() || StopSignalled()) return false;
+    PieceSearch& search = searches[static_cast<std::size_t>(worker)];
+    return listing ? ListPiece(setup, pieces[index], one, search, result, text)
+                   : CountPiece(setup, pieces[index], one, search, result);
+  };
+}
+
 // The piece's record in the journal, if there is one, synced when it is due:
 // false (the run then stops with status 3) when it cannot be written.
 bool BatchRun::Record(int n, std::size_t index, const PiecesInOrder& order, long long outputEnd) {
@@ -360,15 +340,8 @@ bool BatchRun::WriteInOrder(int n, PiecesInOrder& order) {
 // that arrive out of order stay few. False when stopped or refused.
 bool BatchRun::SearchPiecesHere(int n, const SearchSetup& setup, const std::vector<Subtree>& pieces,
                                 const std::vector<std::size_t>& todo, PiecesInOrder& order) {
-  const EngineOptions one = OnePieceOptions();
-  const bool listing = request_.mode == OutputMode::kList;
-  std::vector<PieceSearch> searches(static_cast<std::size_t>(std::max(1, Options().threads)));
-  PieceWorkers workers(Options().threads, [&](int worker, std::size_t index, PieceResult& result, std::string& text) {
-    if (StopSignalled()) return false;
-    PieceSearch& search = searches[static_cast<std::size_t>(worker)];
-    return listing ? ListPiece(setup, pieces[index], one, search, result, text)
-                   : CountPiece(setup, pieces[index], one, search, result);
-  });
+  std::vector<PieceSearch> searches;
+  PieceWorkers workers(Options().threads, PieceWork(setup, pieces, searches));
   const std::size_t most = static_cast<std::size_t>(workers.Threads()) + 1;
   bool going = true;
   std::size_t next = 0;
@@ -422,9 +395,10 @@ void BatchRun::SearchPieces(int n) {
   // the walk's, and kept in memory until then: they go in that order.
   if (request_.mode == OutputMode::kCount) HeaviestFirst(weights, todo);
   if (RankCount() > 1) {
-    finished = HandOutPieces(n, todo, [&](std::size_t index, const PieceResult& result, const std::string& text) {
-      return PieceDoneAt(n, index, result, text, order);
-    });
+    finished =
+        HandOutPieces(n, todo, weights, [&](std::size_t index, const PieceResult& result, const std::string& text) {
+          return PieceDoneAt(n, index, result, text, order);
+        });
   } else {
     finished = SearchPiecesHere(n, setup, pieces, todo, order);
   }
@@ -615,9 +589,7 @@ int BatchRun::Serve() {
   }
   SearchSetup setup;
   std::vector<Subtree> pieces;
-  const EngineOptions one = OnePieceOptions();
-  const bool listing = request_.mode == OutputMode::kList;
-  std::vector<PieceSearch> searches(static_cast<std::size_t>(std::max(1, Options().threads)));
+  std::vector<PieceSearch> searches;
   ServePieces(
       Options().threads,
       [&](int n) {
@@ -626,12 +598,7 @@ int BatchRun::Serve() {
         setup = SetupFor(n);
         SplitTree(setup, pieces);
       },
-      [&](int worker, std::size_t index, PieceResult& result, std::string& text) {
-        if (index >= pieces.size() || StopSignalled()) return false;
-        PieceSearch& search = searches[static_cast<std::size_t>(worker)];
-        return listing ? ListPiece(setup, pieces[index], one, search, result, text)
-                       : CountPiece(setup, pieces[index], one, search, result);
-      },
+      PieceWork(setup, pieces, searches),
       [&](int n) {
         const EstimateOptions options = ShareOptions(EstimateOptionsOf(), OwnRank(), RankCount());
         return EstimateText(EstimateTree(SetupFor(n), options));

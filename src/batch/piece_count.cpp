@@ -5,15 +5,12 @@
 #include <algorithm>
 #include <sstream>
 
+#include "batch/extreme.h"
 #include "search/zz_words.h"
 
 namespace {
 
 using NTL::ZZ;
-
-// A count keeps only the extremes, which a run carries whole: runs as long
-// as the walk makes them.
-constexpr std::uint64_t kCountRunLimit = std::uint64_t{1} << 58;
 
 // The heaviest piece is split until there are kPiecesWanted pieces and none
 // weighs more than 1/kPiecesWanted of the whole: with a thousand pieces, a
@@ -29,8 +26,6 @@ constexpr std::size_t kMostPieces = 4000;
 // of the engine's work (a few million nodes a second), which a millisecond
 // of cost a piece would tax more than it balances.
 constexpr double kLeastSplitWeight = 1e6;
-
-ZZ ZZOfValue(const ValueRef& value) { return value.isWord ? ZZOf(value.word) : *value.big; }
 
 // x[1..n] of the solution the view shows.
 std::vector<std::string> ValuesOf(const SolutionView& view) {
@@ -104,23 +99,24 @@ bool CountPiece(const SearchSetup& setup, const Subtree& piece, const EngineOpti
   result = PieceResult{};
   Enumeration& search = SearchOf(setup, piece, options, reused);
   search.SendRuns(kCountRunLimit);
+  Extreme largest(true), smallest(false);
   while (search.Next()) {
     const SolutionView& view = search.Current();
     if (result.count == 0) {
       search.SelectInRun(1);
       result.first = ValuesOf(view);
       search.SelectInRun(view.count());
-      result.largestLast = ZZOfValue(view.LargestLast());
-      result.smallestFirst = ZZOfValue(view.First());
-    } else {
-      const ZZ largest = ZZOfValue(view.LargestLast()), smallest = ZZOfValue(view.First());
-      if (largest > result.largestLast) result.largestLast = largest;
-      if (smallest < result.smallestFirst) result.smallestFirst = smallest;
     }
+    largest.Take(view.LargestLast());
+    smallest.Take(view.First());
     result.count += view.count();
   }
   if (options.stopRequested != nullptr && options.stopRequested()) return false;
-  if (result.count > 0) result.last = ValuesOf(search.Current());
+  if (result.count > 0) {
+    result.last = ValuesOf(search.Current());
+    result.largestLast = largest.Value();
+    result.smallestFirst = smallest.Value();
+  }
   return true;
 }
 
@@ -129,22 +125,22 @@ bool ListPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptio
   result = PieceResult{};
   listing.clear();
   Enumeration& search = SearchOf(setup, piece, options, reused);
+  Extreme largest(true), smallest(false);
   std::vector<std::string> values;
   while (search.Next()) {
     const SolutionView& view = search.Current();
     values = ValuesOf(view);
-    const ZZ largest = ZZOfValue(view.LargestLast()), smallest = ZZOfValue(view.First());
-    if (result.count == 0) {
-      result.first = values;
-      result.largestLast = largest;
-      result.smallestFirst = smallest;
-    }
-    if (largest > result.largestLast) result.largestLast = largest;
-    if (smallest < result.smallestFirst) result.smallestFirst = smallest;
+    if (result.count == 0) result.first = values;
+    largest.Take(view.LargestLast());
+    smallest.Take(view.First());
     ++result.count;
     listing += Joined(values) + '\n';
   }
   if (options.stopRequested != nullptr && options.stopRequested()) return false;
+  if (result.count > 0) {
+    result.largestLast = largest.Value();
+    result.smallestFirst = smallest.Value();
+  }
   result.last = values;
   return true;
 }
@@ -234,6 +230,7 @@ void SplitTree(const SearchSetup& setup, std::vector<Subtree>& pieces, std::vect
     if (pieces.size() + finer.size() - 1 > kMostPieces) return;
     const auto at = static_cast<std::ptrdiff_t>(heaviest);
     std::vector<double> finerWeights;
+    finerWeights.reserve(finer.size());
     for (const Subtree& piece : finer) finerWeights.push_back(PieceWeight(setup, piece));
     pieces.erase(pieces.begin() + at);
     weights.erase(weights.begin() + at);

@@ -25,15 +25,22 @@ enum Tag { kResult = 2, kWork = 3, kDismiss = 4, kShare = 5, kReady = 6 };
 // Pieces sent to a rank beyond its workers before its results come back:
 // one waiting, so that the message's way back and forth costs it no time.
 constexpr int kPiecesWaiting = 1;
+// And beyond that, pieces until a rank holds this much weight a worker
+// (PieceWeight: some 5 million a second of one core): about 40 ms of work,
+// twenty times a message's way back and forth (the two ranks each look
+// every millisecond). The split leaves thousands of pieces of well under a
+// millisecond, which one piece in hand would leave the workers waiting for,
+// while 40 ms a worker unbalances no end.
+constexpr double kHeldWeightPerWorker = 2e5;
 
 // A result that a stop request cut short.
 constexpr char kStopped[] = "stopped";
 
 bool mpiStarted = false;
 // Rank 0: the ranks waiting for work between two calls of HandOutPieces,
-// and the pieces each rank keeps in hand (its workers, and those waiting).
+// and each rank's workers.
 std::vector<int> idleRanks;
-std::vector<int> rankCapacity;
+std::vector<int> rankWorkers;
 bool readyGathered = false;
 
 // How long a rank waiting for a message sleeps between two looks: MPI's own
@@ -42,6 +49,12 @@ bool readyGathered = false;
 // answer may come late by that much at no cost, while looks five times as
 // often took some 7 % of the cores of a two-core count in system time.
 constexpr auto kPollPause = std::chrono::microseconds(1000);
+// A counting rank expects rank 0's answer only for a while after it sent a
+// result (new pieces, or none when there are no more); otherwise it holds
+// work and looks for messages this seldom, waking only when a worker ends a
+// piece: every wake of a waiting thread takes a little from the workers.
+constexpr auto kAnswerWindow = std::chrono::milliseconds(5);
+constexpr auto kCalmPause = std::chrono::milliseconds(50);
 
 // A message from `source` with `wanted` tag (or any), if one has come:
 // false at once otherwise.
@@ -110,38 +123,46 @@ int OwnRank() {
 // Each says first how many workers it has.
 static void GatherRanks() {
   if (readyGathered) return;
-  rankCapacity.assign(static_cast<std::size_t>(RankCount()), 0);
+  rankWorkers.assign(static_cast<std::size_t>(RankCount()), 0);
   for (int rank = 1; rank < RankCount(); ++rank) {
     int tag = 0, from = 0;
-    const int workers = std::atoi(Receive(rank, kReady, tag, from).c_str());
-    rankCapacity[static_cast<std::size_t>(rank)] = std::max(1, workers) + kPiecesWaiting;
+    rankWorkers[static_cast<std::size_t>(rank)] = std::max(1, std::atoi(Receive(rank, kReady, tag, from).c_str()));
     idleRanks.push_back(rank);
   }
   readyGathered = true;
 }
 
-bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const PieceDone& done) {
+bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const std::vector<double>& weights,
+                   const PieceDone& done) {
   GatherRanks();
   std::size_t next = 0, outstanding = 0;
   bool going = true;
-  // Pieces in a rank's hands; it is idle again when it has none.
+  // Pieces in a rank's hands, and their weight; it is idle again when it has
+  // none.
   std::vector<int> held(static_cast<std::size_t>(RankCount()), 0);
+  std::vector<double> heldWeight(held.size(), 0);
   auto give = [&](int rank) {
     if (!going || next == todo.size()) return false;
-    Send(rank, kWork, std::to_string(n) + " " + std::to_string(todo[next++]));
+    const std::size_t index = todo[next++];
+    Send(rank, kWork, std::to_string(n) + " " + std::to_string(index));
     ++outstanding;
     ++held[static_cast<std::size_t>(rank)];
+    heldWeight[static_cast<std::size_t>(rank)] += weights[index];
     return true;
   };
-  // Every idle rank gets as many pieces as it keeps in hand, then each result
-  // brings its rank another, so that a rank never waits for the answer to
-  // its result.
+  // A rank is given pieces until it holds one beyond its workers and work
+  // enough for the way of its results to rank 0 and back, so that it never
+  // waits for an answer.
+  auto fill = [&](int rank) {
+    const auto r = static_cast<std::size_t>(rank);
+    while (held[r] < rankWorkers[r] + kPiecesWaiting || heldWeight[r] < kHeldWeightPerWorker * rankWorkers[r]) {
+      if (!give(rank)) break;
+    }
+    if (held[r] == 0) idleRanks.push_back(rank);
+  };
   std::vector<int> waiting;
   waiting.swap(idleRanks);
-  for (const int rank : waiting) {
-    for (int ahead = 0; ahead < rankCapacity[static_cast<std::size_t>(rank)]; ++ahead) give(rank);
-    if (held[static_cast<std::size_t>(rank)] == 0) idleRanks.push_back(rank);
-  }
+  for (const int rank : waiting) fill(rank);
   while (outstanding > 0) {
     int tag = 0, from = 0;
     const std::string text = Receive(MPI_ANY_SOURCE, kResult, tag, from);
@@ -158,8 +179,11 @@ bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const PieceDone&
     if (rest == std::string(" ") + kStopped || !ReadPieceText(rest, result) || !done(index, result, listing)) {
       going = false;
     }
-    --held[static_cast<std::size_t>(from)];
-    if (!give(from) && held[static_cast<std::size_t>(from)] == 0) idleRanks.push_back(from);
+    const auto r = static_cast<std::size_t>(from);
+    --held[r];
+    if (index < weights.size()) heldWeight[r] = std::max(0.0, heldWeight[r] - weights[index]);
+    if (held[r] == 0) heldWeight[r] = 0;  // no sum's rounding left behind
+    fill(from);
   }
   return going;
 }
@@ -194,20 +218,24 @@ void ServePieces(int threads, const PiecePreparer& prepare, const PieceCounter& 
   PieceWorkers workers(threads, count);
   Send(0, kReady, std::to_string(workers.Threads()));
   int servedN = 0;
+  std::chrono::steady_clock::time_point lastResult;
   for (;;) {
     // Results first, so that rank 0 hands out the next pieces soon.
     FinishedPiece piece;
     if (workers.InHand() > 0 && workers.Take(std::chrono::microseconds(0), piece)) {
       SendResult(piece);
+      lastResult = std::chrono::steady_clock::now();
       continue;
     }
     int tag = 0, from = 0;
     std::string text;
     if (!Arrived(0, MPI_ANY_TAG, text, tag, from)) {
+      const bool answerDue = std::chrono::steady_clock::now() - lastResult < kAnswerWindow;
       if (workers.InHand() == 0) {
         std::this_thread::sleep_for(kPollPause);
-      } else if (workers.Take(kPollPause, piece)) {
+      } else if (workers.Take(answerDue ? kPollPause : std::chrono::microseconds(kCalmPause), piece)) {
         SendResult(piece);
+        lastResult = std::chrono::steady_clock::now();
       }
       continue;
     }
@@ -237,7 +265,10 @@ void StartRanks(int* /*argc*/, char*** /*argv*/) {}
 void EndRanks() {}
 int RankCount() { return 1; }
 int OwnRank() { return 0; }
-bool HandOutPieces(int /*n*/, const std::vector<std::size_t>& /*todo*/, const PieceDone& /*done*/) { return false; }
+bool HandOutPieces(int /*n*/, const std::vector<std::size_t>& /*todo*/, const std::vector<double>& /*weights*/,
+                   const PieceDone& /*done*/) {
+  return false;
+}
 std::vector<std::string> GatherShares(int /*n*/, const std::function<void()>& meanwhile) {
   meanwhile();
   return {};

@@ -36,10 +36,11 @@ using ShareMaker = std::function<std::string(int n)>;
 // Rank 0: asks every other rank (all waiting for work) for its share of n's
 // estimate, runs `meanwhile`, then gives their answers in the ranks' order.
 std::vector<std::string> GatherShares(int n, const std::function<void()>& meanwhile);
-// Rank 0: hands the pieces `todo` of n's tree to the other ranks, done
-// called for each result in the order they come. False when a rank was
-// stopped or done refused a result.
-bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const PieceDone& done);
+// Rank 0: hands the pieces `todo` of n's tree (indices into `weights`, their
+// PieceWeight) to the other ranks, done called for each result in the order
+// they come. False when a rank was stopped or done refused a result.
+bool HandOutPieces(int n, const std::vector<std::size_t>& todo, const std::vector<double>& weights,
+                   const PieceDone& done);
 // Rank 0: the run is over, the other ranks may end.
 void DismissRanks();
 // The other ranks: count what rank 0 hands out, and make the shares of
