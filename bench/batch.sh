@@ -8,8 +8,8 @@
 # estimate: --estimate (seeds 1..SEEDS, default 3) beside the true number of
 #           solutions and the true core-seconds (user + system time of
 #           --count on one thread).
-# unknown:  --estimate of 1 as 9 unit fractions, distinct or not, with
-#           200000 probes a seed.
+# unknown:  --estimate of 1 as 9 unit fractions, distinct or not, with the
+#           default probes (some 5 minutes a seed each).
 # cluster:  --count of 1 as 7 and 8 unit fractions on the machine's cores:
 #           alone, alone with --journal (the pieces it records: those handed
 #           out under mpirun), and under `mpirun -np 2` (rank 0 hands out,
@@ -111,7 +111,7 @@ if [[ " $parts " == *" unknown "* ]]; then
   for arguments in "1 --n 9 --exclude-one" "1 --n 9 --type 1"; do
     for seed in $(seq 1 "$seeds"); do
       # shellcheck disable=SC2086
-      timed "$batch" $arguments --estimate --probes 200000 --seed "$seed"
+      timed "$batch" $arguments --estimate --seed "$seed"
       echo "$arguments, seed $seed ($wall s):" $(grep -v '^# estimate_n\|^# probes\|^# exact' "$scratch/out" | sed 's/^# //')
     done
   done
