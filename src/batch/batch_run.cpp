@@ -110,7 +110,7 @@ class BatchRun {
   void SearchLengths();
   void Single(const LengthTests& tests, int n);
   void SearchLength(int n);
-  void ValuesOf(const SolutionView& view, std::vector<std::string>& out);
+  void Found(int n, const PieceResult& total);
   SearchSetup SetupFor(int n) const;
   int End();
 
@@ -122,9 +122,6 @@ class BatchRun {
   BatchSummary summary_;
   std::shared_ptr<RootFactoring> root_ = std::make_shared<RootFactoring>();
   bool estimateFound_ = true;
-  // The text of the view's prefix, kept while its stamp stays.
-  std::vector<std::string> prefixText_;
-  std::uint64_t prefixStamp_ = ~std::uint64_t{0};
   std::unique_ptr<Journal> journal_;
   bool journalFailed_ = false;   // a record could not be written: status 3
   bool journalRefused_ = false;  // its records are of another split: status 2
@@ -158,19 +155,6 @@ bool BatchRun::Analyse() {
 }
 
 SearchSetup BatchRun::SetupFor(int n) const { return SearchSetupFor(problem_, n, root_); }
-
-// x[1..n] as decimal strings, the prefix's made again only when it changed.
-void BatchRun::ValuesOf(const SolutionView& view, std::vector<std::string>& out) {
-  const int n = view.n();
-  if (view.prefixStamp() != prefixStamp_) {
-    prefixStamp_ = view.prefixStamp();
-    prefixText_.clear();
-    for (int i = 1; i <= view.prefixLength(); ++i)
-      prefixText_.push_back(Decimal(ValueRef{false, 0, &view.PrefixValue(i)}));
-  }
-  out.assign(prefixText_.begin(), prefixText_.end());
-  for (int i = view.prefixLength() + 1; i <= n; ++i) out.push_back(Decimal(view.Value(i)));
-}
 
 // The estimate's options of the whole job, as the user gave them.
 EstimateOptions BatchRun::EstimateOptionsOf() const {
@@ -235,13 +219,26 @@ void BatchRun::Single(const LengthTests& tests, int n) {
     values.push_back(Decimal(ValueRef{false, 0, &term}));
   }
   if (request_.mode == OutputMode::kList || request_.mode == OutputMode::kFirst) writer_->Solution(values);
+  PieceResult single;
+  single.count = 1;
+  single.largestLast = tests.ProgressionTerm(n);
+  single.smallestFirst = tests.ProgressionTerm(1);
+  single.first = values;
+  single.last = values;
+  Found(n, single);
+}
+
+// The summary's figures of n, whose solutions are `total`'s (none when its
+// count is 0).
+void BatchRun::Found(int n, const PieceResult& total) {
+  if (total.count == 0) return;
   summary_.found = true;
   summary_.n = n;
-  summary_.count = 1;
-  summary_.largestLast = tests.ProgressionTerm(n);
-  summary_.smallestFirst = tests.ProgressionTerm(1);
-  summary_.first = values;
-  summary_.last = values;
+  summary_.count = total.count;
+  summary_.largestLast = total.largestLast;
+  summary_.smallestFirst = total.smallestFirst;
+  summary_.first = total.first;
+  summary_.last = total.last;
 }
 
 EngineOptions BatchRun::Options() const {
@@ -406,16 +403,7 @@ void BatchRun::SearchPieces(int n) {
   // What was finished stays done, even when the run was stopped.
   if (!journalFailed_ && !SyncJournal()) finished = false;
   if (!finished || StopSignalled()) summary_.complete = false;
-  const PieceResult& total = order.total;
-  if (total.count > 0) {
-    summary_.found = true;
-    summary_.n = n;
-    summary_.count = total.count;
-    summary_.largestLast = total.largestLast;
-    summary_.smallestFirst = total.smallestFirst;
-    summary_.first = total.first;
-    summary_.last = total.last;
-  }
+  Found(n, order.total);
 }
 
 void BatchRun::SearchLength(int n) {
@@ -432,40 +420,26 @@ void BatchRun::SearchLength(int n) {
   statusN = n;
   const bool listing = request_.mode == OutputMode::kList || request_.mode == OutputMode::kFirst;
   if (!listing) search.SendRuns(kCountRunLimit);
-  Extreme largest(true), smallest(false);
+  SearchTally tally;
   std::vector<std::string> values;
-  std::int64_t count = 0;
   while (search.Next()) {
-    const SolutionView& view = search.Current();
-    if (count == 0) {
-      search.SelectInRun(1);
-      ValuesOf(view, summary_.first);
-      search.SelectInRun(view.count());
-    }
-    count += view.count();
-    statusCount = count;
-    largest.Take(view.LargestLast());
-    smallest.Take(view.First());
+    tally.Take(search);
+    statusCount = tally.Count();
     if (listing) {
-      ValuesOf(view, values);
+      tally.Values(search, values);
       writer_->Solution(values);
     }
     RefreshStatusLine();
-    if (request_.mode == OutputMode::kFirst && count >= request_.firstCount) {
-      summary_.complete = view.endsSearch();
+    if (request_.mode == OutputMode::kFirst && tally.Count() >= request_.firstCount) {
+      summary_.complete = search.Current().endsSearch();
       break;
     }
-    if (view.endsSearch()) break;
+    if (search.Current().endsSearch()) break;
   }
   if (StopSignalled()) summary_.complete = false;
-  if (count > 0) {
-    summary_.found = true;
-    summary_.n = n;
-    summary_.count = count;
-    summary_.largestLast = largest.Value();
-    summary_.smallestFirst = smallest.Value();
-    ValuesOf(search.Current(), summary_.last);
-  }
+  PieceResult total;
+  tally.End(search, total);
+  Found(n, total);
   activeSearch = nullptr;
   waitingWriter = nullptr;
 }

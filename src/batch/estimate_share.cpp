@@ -11,12 +11,7 @@ namespace {
 
 // SplitMix64's step: seeds of neighbouring ranks far apart, so that their
 // random sequences do not overlap.
-std::uint64_t Mixed(std::uint64_t value) {
-  std::uint64_t z = value + 0x9e3779b97f4a7c15ULL;
-  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-  return z ^ (z >> 31);
-}
+std::uint64_t Mixed(std::uint64_t value) { return SplitMix64Next(value); }
 
 // A double in C's hexadecimal form, which reads back to the same bits.
 std::string Exact(double value) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <sstream>
 
-#include "batch/extreme.h"
 #include "search/zz_words.h"
 
 namespace {
@@ -26,14 +25,6 @@ constexpr std::size_t kMostPieces = 4000;
 // of the engine's work (a few million nodes a second), which a millisecond
 // of cost a piece would tax more than it balances.
 constexpr double kLeastSplitWeight = 1e6;
-
-// x[1..n] of the solution the view shows.
-std::vector<std::string> ValuesOf(const SolutionView& view) {
-  std::vector<std::string> values;
-  for (int i = 1; i <= view.prefixLength(); ++i) values.push_back(Decimal(ValueRef{false, 0, &view.PrefixValue(i)}));
-  for (int i = view.prefixLength() + 1; i <= view.n(); ++i) values.push_back(Decimal(view.Value(i)));
-  return values;
-}
 
 // "a,b,c", or "-" for no solution.
 std::string Joined(const std::vector<std::string>& values) {
@@ -83,6 +74,39 @@ std::string Decimal(const ValueRef& value) {
   return text.str();
 }
 
+void SolutionValues::Read(const SolutionView& view, std::vector<std::string>& out) {
+  if (view.prefixStamp() != prefixStamp_) {
+    prefixStamp_ = view.prefixStamp();
+    prefixText_.clear();
+    for (int i = 1; i <= view.prefixLength(); ++i)
+      prefixText_.push_back(Decimal(ValueRef{false, 0, &view.PrefixValue(i)}));
+  }
+  out.assign(prefixText_.begin(), prefixText_.end());
+  for (int i = view.prefixLength() + 1; i <= view.n(); ++i) out.push_back(Decimal(view.Value(i)));
+}
+
+void SearchTally::Take(SolutionSource& search) {
+  const SolutionView& view = search.Current();
+  if (count_ == 0) {
+    search.SelectInRun(1);
+    text_.Read(view, first_);
+    search.SelectInRun(view.count());
+  }
+  largest_.Take(view.LargestLast());
+  smallest_.Take(view.First());
+  count_ += view.count();
+}
+
+void SearchTally::End(const SolutionSource& search, PieceResult& result) {
+  result = PieceResult{};
+  if (count_ == 0) return;
+  result.count = count_;
+  result.largestLast = largest_.Value();
+  result.smallestFirst = smallest_.Value();
+  result.first = first_;
+  text_.Read(search.Current(), result.last);
+}
+
 // `search` made for `piece`, or restarted on it.
 static Enumeration& SearchOf(const SearchSetup& setup, const Subtree& piece, const EngineOptions& options,
                              PieceSearch& search) {
@@ -99,24 +123,10 @@ bool CountPiece(const SearchSetup& setup, const Subtree& piece, const EngineOpti
   result = PieceResult{};
   Enumeration& search = SearchOf(setup, piece, options, reused);
   search.SendRuns(kCountRunLimit);
-  Extreme largest(true), smallest(false);
-  while (search.Next()) {
-    const SolutionView& view = search.Current();
-    if (result.count == 0) {
-      search.SelectInRun(1);
-      result.first = ValuesOf(view);
-      search.SelectInRun(view.count());
-    }
-    largest.Take(view.LargestLast());
-    smallest.Take(view.First());
-    result.count += view.count();
-  }
+  SearchTally tally;
+  while (search.Next()) tally.Take(search);
   if (options.stopRequested != nullptr && options.stopRequested()) return false;
-  if (result.count > 0) {
-    result.last = ValuesOf(search.Current());
-    result.largestLast = largest.Value();
-    result.smallestFirst = smallest.Value();
-  }
+  tally.End(search, result);
   return true;
 }
 
@@ -125,23 +135,15 @@ bool ListPiece(const SearchSetup& setup, const Subtree& piece, const EngineOptio
   result = PieceResult{};
   listing.clear();
   Enumeration& search = SearchOf(setup, piece, options, reused);
-  Extreme largest(true), smallest(false);
+  SearchTally tally;
   std::vector<std::string> values;
   while (search.Next()) {
-    const SolutionView& view = search.Current();
-    values = ValuesOf(view);
-    if (result.count == 0) result.first = values;
-    largest.Take(view.LargestLast());
-    smallest.Take(view.First());
-    ++result.count;
+    tally.Take(search);
+    tally.Values(search, values);
     listing += Joined(values) + '\n';
   }
   if (options.stopRequested != nullptr && options.stopRequested()) return false;
-  if (result.count > 0) {
-    result.largestLast = largest.Value();
-    result.smallestFirst = smallest.Value();
-  }
-  result.last = values;
+  tally.End(search, result);
   return true;
 }
 
@@ -209,7 +211,7 @@ void HeaviestFirst(const std::vector<double>& weights, std::vector<std::size_t>&
 }
 
 void SplitTree(const SearchSetup& setup, std::vector<Subtree>& pieces, std::vector<double>& weights) {
-  ListSubtrees(setup, 0, pieces);
+  pieces.assign(1, Subtree{});  // the whole tree
   weights.assign(1, PieceWeight(setup, pieces[0]));
   std::vector<bool> whole{false};  // split as far as it goes
   std::vector<Subtree> finer;

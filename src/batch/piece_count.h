@@ -13,12 +13,48 @@
 #include <string>
 #include <vector>
 
+#include "batch/extreme.h"
 #include "search/engine.h"
 
 struct PieceResult {
   std::int64_t count = 0;
   NTL::ZZ largestLast, smallestFirst;    // meaningful when count > 0
   std::vector<std::string> first, last;  // the piece's first and last solutions
+};
+
+// x[1..n] of the solutions one search shows, as decimal digits: the
+// prefix's digits made again only when the prefix changed (its stamp), the
+// cost of a listing's solution otherwise. One a search: another search's
+// stamps say nothing of this one's prefix.
+class SolutionValues {
+ public:
+  void Read(const SolutionView& view, std::vector<std::string>& out);
+
+ private:
+  std::vector<std::string> prefixText_;
+  std::uint64_t prefixStamp_ = ~std::uint64_t{0};
+};
+
+// The figures of one search's solutions as they are read: their count,
+// extremes, first and last solution.
+class SearchTally {
+ public:
+  // Takes the group (a solution or a run) that `search` shows after its
+  // Next(); of the first, the values of its first solution.
+  void Take(SolutionSource& search);
+  std::int64_t Count() const { return count_; }
+  // The figures taken into `result`, the last solution's values from
+  // `search` (where the last group left it); none when none was taken.
+  void End(const SolutionSource& search, PieceResult& result);
+  // The values of the solution `search` shows, with the tally's own digits
+  // of the prefix.
+  void Values(const SolutionSource& search, std::vector<std::string>& out) { text_.Read(search.Current(), out); }
+
+ private:
+  SolutionValues text_;
+  Extreme largest_{true}, smallest_{false};
+  std::int64_t count_ = 0;
+  std::vector<std::string> first_;
 };
 
 // A worker's search of pieces of one tree, made at its first piece and

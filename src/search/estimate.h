@@ -29,6 +29,16 @@
 
 #include "search/setup.h"
 
+// SplitMix64's next output from `sequence` (advanced): the estimate's random
+// sequence of a seed, small, fast and the same everywhere; of a copy of a
+// value, a seed far from that value's neighbours'.
+inline std::uint64_t SplitMix64Next(std::uint64_t& sequence) {
+  std::uint64_t z = (sequence += 0x9e3779b97f4a7c15ULL);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+  return z ^ (z >> 31);
+}
+
 struct EstimateOptions {
   std::uint64_t seed = 1;
   std::int64_t probes = 0;  // 0: kDefaultProbes
